@@ -1,0 +1,52 @@
+# The two commands of the README: `make run` and `make test`. Both install what is missing,
+# configure once and build incrementally.
+
+JOBS ?= $(shell nproc)
+BUILD := build
+SAN_BUILD := build-asan
+TSAN_BUILD := build-tsan
+
+.PHONY: run test install deps build build-sanitizers unit-asan unit-tsan format clean
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@scripts/run-standalone.sh $(BUILD)
+
+install: build
+	@scripts/install-plugins.sh $(BUILD)
+
+# Unit tests under AddressSanitizer + UndefinedBehaviorSanitizer (clang, which also builds the
+# libFuzzer target), and under ThreadSanitizer. Only the code library and the tests are built there.
+$(SAN_BUILD)/CMakeCache.txt: | deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTOLLVANE_PLUGIN_FORMATS=OFF -DTOLLVANE_BENCHMARKS=OFF -DTOLLVANE_FUZZERS=ON \
+	    -DTOLLVANE_SANITIZERS=address,undefined
+
+$(TSAN_BUILD)/CMakeCache.txt: | deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTOLLVANE_PLUGIN_FORMATS=OFF -DTOLLVANE_BENCHMARKS=OFF -DTOLLVANE_SANITIZERS=thread
+
+unit-asan: deps $(SAN_BUILD)/CMakeCache.txt
+	cmake --build $(SAN_BUILD) -j$(JOBS)
+	cd $(SAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+unit-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
+	cmake --build $(TSAN_BUILD) -j$(JOBS)
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test: build unit-asan unit-tsan
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+format:
+	find source tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD)

@@ -1,0 +1,55 @@
+// The processor's note-list publication: the processed snapshots and the modifier switches.
+#include "engine/MidiModifiers.h"
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+tollvane::NoteListPtr modifiedCopyOf (const tollvane::NoteListPtr& source, int lengthSteps, bool reverse, bool legato)
+{
+    static const tollvane::NoteList kEmptyNotes;
+    const auto& notes = source != nullptr ? *source : kEmptyNotes;
+    return std::make_shared<const tollvane::NoteList> (tollvane::applyMidiModifiers (notes, lengthSteps, reverse, legato));
+}
+} // namespace
+
+std::vector<tollvane::PreviewNote> QuillfenPluginAudioProcessor::applyMidiModifiers (const std::vector<PreviewNote>& notes, int lengthSteps, bool reverse, bool legato)
+{
+    return tollvane::applyMidiModifiers (notes, lengthSteps, reverse, legato);
+}
+
+void QuillfenPluginAudioProcessor::rebuildPreviewProcessedSnapshot()
+{
+    previewProcessedSnapshot.publish (modifiedCopyOf (previewSourceSnapshot.load(),
+                                                      previewLengthSteps.load(),
+                                                      reverseMidiEnabled.load(),
+                                                      legatoEnabled.load()));
+    previewSnapshotVersion.fetch_add (1);
+}
+
+void QuillfenPluginAudioProcessor::rebuildCapturedProcessedSnapshot()
+{
+    capturedProcessedSnapshot.publish (modifiedCopyOf (capturedSourceSnapshot.load(),
+                                                       capturedLengthSteps.load(),
+                                                       reverseMidiEnabled.load(),
+                                                       legatoEnabled.load()));
+}
+
+void QuillfenPluginAudioProcessor::setReverseMidiEnabled (bool enabled)
+{
+    if (reverseMidiEnabled.exchange (enabled) == enabled)
+        return;
+    rebuildPreviewProcessedSnapshot();
+    rebuildCapturedProcessedSnapshot();
+}
+
+void QuillfenPluginAudioProcessor::setLegatoEnabled (bool enabled)
+{
+    if (legatoEnabled.exchange (enabled) == enabled)
+        return;
+    rebuildPreviewProcessedSnapshot();
+    rebuildCapturedProcessedSnapshot();
+}
+
+tollvane::NoteListPtr QuillfenPluginAudioProcessor::getPreviewNotesSnapshot() const { return previewProcessedSnapshot.load(); }
+
+tollvane::NoteListPtr QuillfenPluginAudioProcessor::getCapturedNotesSnapshot() const { return capturedProcessedSnapshot.load(); }

@@ -1,0 +1,97 @@
+// The audio thread's side of MIDI capture: pairs incoming note-ons and note-offs on the capture
+// clock and appends closed notes to the ring, allocating nothing.
+#include "processor/BlockTiming.h"
+#include "processor/PluginProcessor.h"
+
+void QuillfenPluginAudioProcessor::resetCaptureState() noexcept
+{
+    captureRing.clear();
+    captureNoteOnSample.fill (0);
+    captureNoteOnVelocity.fill (0.8f);
+    capturePositionSamples = 0;
+    captureNoteHeld.fill (false);
+    captureElapsedSteps.store (0);
+    captureRecording = false;
+    captureChanged.store (true);
+}
+
+void QuillfenPluginAudioProcessor::handleCaptureResetRequest() noexcept
+{
+    if (captureResetRequested.exchange (false))
+        resetCaptureState();
+}
+
+void QuillfenPluginAudioProcessor::closeCapturedNote (int pitch, juce::int64 endSample, juce::int64 samplesPerStep, bool raisesLength) noexcept
+{
+    const auto startStep = (int) tollvane::stepAtOrBefore (captureNoteOnSample[(size_t) pitch], samplesPerStep);
+    const auto endStep = (int) tollvane::stepAtOrAfter (endSample, samplesPerStep);
+    const auto length = std::max (endStep - startStep, 1);
+
+    captureRing.append ({ startStep, length, pitch, captureNoteOnVelocity[(size_t) pitch] });
+
+    if (raisesLength)
+    {
+        const auto end = startStep + length;
+        if (end > capturedLengthSteps.load (std::memory_order_relaxed))
+            capturedLengthSteps.store ((end + tollvane::kStepsPerBar - 1) / tollvane::kStepsPerBar * tollvane::kStepsPerBar,
+                                       std::memory_order_release);
+    }
+}
+
+void QuillfenPluginAudioProcessor::recordCaptureBlock (const juce::MidiBuffer& midi, int numSamples, juce::int64 samplesPerStep) noexcept
+{
+    captureRecording = true;
+    captureRing.beginWrite();
+
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        if (! message.isNoteOnOrOff())
+            continue;
+
+        const auto pitch = message.getNoteNumber();
+        if (pitch < 0 || pitch >= 128)
+            continue;
+
+        const auto now = capturePositionSamples + metadata.samplePosition;
+
+        if (message.isNoteOn())
+        {
+            // A key struck again before its note-off closes the previous note here.
+            if (captureNoteHeld[(size_t) pitch])
+                closeCapturedNote (pitch, now, samplesPerStep, false);
+
+            captureNoteOnSample[(size_t) pitch] = now;
+            captureNoteOnVelocity[(size_t) pitch] = (float) message.getVelocity() / 127.0f;
+            captureNoteHeld[(size_t) pitch] = true;
+        }
+        else if (captureNoteHeld[(size_t) pitch])
+        {
+            closeCapturedNote (pitch, now, samplesPerStep, true);
+            captureNoteHeld[(size_t) pitch] = false;
+        }
+    }
+
+    capturePositionSamples += numSamples;
+    captureElapsedSteps.store ((int) tollvane::stepAtOrBefore (capturePositionSamples, samplesPerStep));
+    captureRing.endWrite();
+    captureChanged.store (true);
+}
+
+void QuillfenPluginAudioProcessor::flushCaptureIfStopped (juce::int64 samplesPerStep) noexcept
+{
+    if (captureEnabled.load() || ! captureRecording)
+        return;
+
+    captureRing.beginWrite();
+    for (int pitch = 0; pitch < 128; ++pitch)
+    {
+        if (! captureNoteHeld[(size_t) pitch])
+            continue;
+        closeCapturedNote (pitch, capturePositionSamples, samplesPerStep, true);
+        captureNoteHeld[(size_t) pitch] = false;
+    }
+    captureRing.endWrite();
+    captureChanged.store (true);
+    captureRecording = false;
+}

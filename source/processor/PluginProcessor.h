@@ -1,0 +1,137 @@
+#pragma once
+
+#include "engine/CaptureRing.h"
+#include "engine/NoteSnapshot.h"
+#include "engine/PreviewNote.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+class QuillfenPluginAudioProcessor : public juce::AudioProcessor
+{
+public:
+    using PreviewNote = tollvane::PreviewNote;
+    using NoteListPtr = tollvane::NoteListPtr;
+
+    QuillfenPluginAudioProcessor();
+    ~QuillfenPluginAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //============================================================================== engine, message thread
+    void regeneratePreviewPattern();
+    void rebuildPreviewProcessedSnapshot();
+    void rebuildCapturedProcessedSnapshot();
+    static std::vector<PreviewNote> applyMidiModifiers (const std::vector<PreviewNote>& notes, int lengthSteps, bool reverse, bool legato);
+    void setReverseMidiEnabled (bool enabled);
+    void setLegatoEnabled (bool enabled);
+
+    void setMidiCaptureEnabled (bool enabled);
+    void syncCapturedMidiFromRealtime (bool commit);
+    void applyTransformToCapture();
+
+    NoteListPtr getPreviewNotesSnapshot() const;
+    NoteListPtr getCapturedNotesSnapshot() const;
+
+    bool writePreviewMidiToFile (const juce::File& file) const;
+    void copyPreviewMidiToClipboard() const;
+    void playPreviewPattern();
+    void stopPreviewPattern();
+
+    //============================================================================== shared state
+    juce::AudioProcessorValueTreeState apvts;
+
+    juce::String statusText { "Ready" };
+
+    std::vector<PreviewNote> previewNotes;
+    int previewNotesLengthSteps = 16;
+    tollvane::NoteSnapshot previewSourceSnapshot;
+    tollvane::NoteSnapshot previewProcessedSnapshot;
+    std::atomic<int> previewLengthSteps { 16 };
+
+    juce::Synthesiser previewSynth;
+    juce::MidiKeyboardState keyboardState;
+
+    std::atomic<bool> previewPlaying { false };
+    std::atomic<float> previewProgress { 0.0f };
+    std::atomic<bool> previewLooping { false };
+    std::atomic<bool> previewNotesOffRequested { false };
+    std::atomic<int> previewSnapshotVersion { 0 };
+    double currentSampleRate = 44100.0;
+    std::atomic<juce::int64> previewPositionSamples { 0 };
+    int patternSeedOffset = 0;
+    std::atomic<int> transposeSemitones { 0 };
+    std::atomic<bool> transposeNotesOffRequested { false };
+    std::array<bool, 128> outputNoteActive {};
+    std::atomic<float>* audioBypassValue = nullptr;
+    bool wasBypassed = false;
+    std::atomic<int> midiInputActivity { 0 };
+    std::atomic<int> activeNoteSource { 0 };
+
+    std::atomic<bool> captureEnabled { false };
+    std::vector<PreviewNote> capturedNotes;
+    std::vector<PreviewNote> capturedRecordedNotes;
+    tollvane::NoteSnapshot capturedSourceSnapshot;
+    tollvane::NoteSnapshot capturedProcessedSnapshot;
+    std::atomic<int> capturedLengthSteps { 16 };
+    std::atomic<int> captureElapsedSteps { 0 };
+    juce::int64 capturePositionSamples = 0;
+    // Ring notes, their count and the sequence counter that guards them.
+    tollvane::CaptureRing captureRing;
+    std::array<juce::int64, 128> captureNoteOnSample {};
+    std::array<float, 128> captureNoteOnVelocity {};
+    std::array<bool, 128> captureNoteHeld {};
+    std::atomic<bool> captureChanged { true };
+    std::atomic<bool> captureResetRequested { false };
+    bool captureRecording = false;
+
+    std::atomic<bool> variationLocked { false };
+    std::atomic<int> captureTransposeSemitones { 0 };
+    std::atomic<bool> reverseMidiEnabled { false };
+    std::atomic<bool> legatoEnabled { false };
+
+    static constexpr int numLearnSlots = 5; // density, variation, velocity, swing, humanize
+    std::array<std::atomic<int>, numLearnSlots> learnedCcNumbers;
+    std::array<std::atomic<float>, numLearnSlots> learnedCcValues;
+    std::array<std::atomic<bool>, numLearnSlots> learnedCcPending;
+    std::atomic<int> ccEventCounter { 0 };
+    std::atomic<int> lastCcNumber { -1 };
+    std::atomic<int> lastCcValue { 0 };
+    double hostBpm = 120.0;
+
+private:
+    // Capture on the audio thread (CaptureRecording.cpp).
+    void resetCaptureState() noexcept;
+    void handleCaptureResetRequest() noexcept;
+    void recordCaptureBlock (const juce::MidiBuffer& midi, int numSamples, juce::int64 samplesPerStep) noexcept;
+    void flushCaptureIfStopped (juce::int64 samplesPerStep) noexcept;
+    void closeCapturedNote (int pitch, juce::int64 endSample, juce::int64 samplesPerStep, bool raisesLength) noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillfenPluginAudioProcessor)
+};
