@@ -7,39 +7,39 @@ namespace
 {
 juce::MidiFile buildActiveMidiFile (const QuillfenPluginAudioProcessor& processor)
 {
-  const auto captured = processor.activeNoteSource.load() == 1;
-  const auto snapshot = captured ? processor.capturedProcessedSnapshot.load() : processor.previewProcessedSnapshot.load();
-  const auto length = captured ? processor.capturedLengthSteps.load() : processor.previewLengthSteps.load();
+    const auto captured = processor.activeNoteSource.load() == 1;
+    const auto snapshot = captured ? processor.capturedProcessedSnapshot.load() : processor.previewProcessedSnapshot.load();
+    const auto length = captured ? processor.capturedLengthSteps.load() : processor.previewLengthSteps.load();
 
-  static const tollvane::NoteList kEmptyNotes;
-  juce::MidiFile file;
-  tollvane::buildPreviewMidiFile (snapshot != nullptr ? *snapshot : kEmptyNotes,
-                                  std::max (length, 1),
-                                  file,
-                                  processor.transposeSemitones.load());
-  return file;
+    static const tollvane::NoteList kEmptyNotes;
+    juce::MidiFile file;
+    tollvane::buildPreviewMidiFile (snapshot != nullptr ? *snapshot : kEmptyNotes,
+                                    std::max (length, 1),
+                                    file,
+                                    processor.transposeSemitones.load());
+    return file;
 }
 } // namespace
 
 bool QuillfenPluginAudioProcessor::writePreviewMidiToFile (const juce::File& file) const
 {
-  const auto midiFile = buildActiveMidiFile (*this);
+    const auto midiFile = buildActiveMidiFile (*this);
 
-  if (file.existsAsFile())
-    file.deleteFile();
-  if (! file.getParentDirectory().exists())
-    file.getParentDirectory().createDirectory();
+    if (file.existsAsFile())
+        file.deleteFile();
+    if (! file.getParentDirectory().exists())
+        file.getParentDirectory().createDirectory();
 
-  juce::FileOutputStream stream (file, 16384);
-  if (! stream.openedOk())
-    return false;
-  return midiFile.writeTo (stream) && stream.getStatus().wasOk();
+    juce::FileOutputStream stream (file, 16384);
+    if (! stream.openedOk())
+        return false;
+    return midiFile.writeTo (stream) && stream.getStatus().wasOk();
 }
 
 void QuillfenPluginAudioProcessor::copyPreviewMidiToClipboard() const
 {
-  juce::MemoryOutputStream stream;
-  if (! buildActiveMidiFile (*this).writeTo (stream))
-    return;
-  juce::SystemClipboard::copyTextToClipboard (stream.getMemoryBlock().toBase64Encoding());
+    juce::MemoryOutputStream stream;
+    if (! buildActiveMidiFile (*this).writeTo (stream))
+        return;
+    juce::SystemClipboard::copyTextToClipboard (stream.getMemoryBlock().toBase64Encoding());
 }

@@ -10,20 +10,20 @@ QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMETERS", tollvane::createParameterLayout())
 {
-  for (auto& number : learnedCcNumbers)
-    number.store (-1);
-  for (auto& value : learnedCcValues)
-    value.store (0.0f);
-  for (auto& pending : learnedCcPending)
-    pending.store (false);
+    for (auto& number : learnedCcNumbers)
+        number.store (-1);
+    for (auto& value : learnedCcValues)
+        value.store (0.0f);
+    for (auto& pending : learnedCcPending)
+        pending.store (false);
 
-  audioBypassValue = apvts.getRawParameterValue (tollvane::ParameterIds::audioBypass);
+    audioBypassValue = apvts.getRawParameterValue (tollvane::ParameterIds::audioBypass);
 
-  // The snapshots start out holding empty lists.
-  resetCaptureState();
+    // The snapshots start out holding empty lists.
+    resetCaptureState();
 
-  // A pattern exists before any editor opens.
-  regeneratePreviewPattern();
+    // A pattern exists before any editor opens.
+    regeneratePreviewPattern();
 }
 
 QuillfenPluginAudioProcessor::~QuillfenPluginAudioProcessor() = default;
@@ -33,26 +33,26 @@ const juce::String QuillfenPluginAudioProcessor::getName() const { return "Tollv
 
 void QuillfenPluginAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-  previewSynth.setCurrentPlaybackSampleRate (sampleRate);
-  currentSampleRate = sampleRate;
-  previewPositionSamples.store (0, std::memory_order_relaxed);
+    previewSynth.setCurrentPlaybackSampleRate (sampleRate);
+    currentSampleRate = sampleRate;
+    previewPositionSamples.store (0, std::memory_order_relaxed);
 }
 
 void QuillfenPluginAudioProcessor::releaseResources() {}
 
 bool QuillfenPluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-  const auto out = layouts.getMainOutputChannelSet();
-  const auto in = layouts.getMainInputChannelSet();
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto in = layouts.getMainInputChannelSet();
 
-  const auto monoOrStereo = [] (const juce::AudioChannelSet& set)
-  { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
+    const auto monoOrStereo = [] (const juce::AudioChannelSet& set)
+    { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
 
-  if (! monoOrStereo (out))
-    return false;
-  if (! in.isDisabled() && ! monoOrStereo (in))
-    return false;
-  return in.isDisabled() || in == out;
+    if (! monoOrStereo (out))
+        return false;
+    if (! in.isDisabled() && ! monoOrStereo (in))
+        return false;
+    return in.isDisabled() || in == out;
 }
 
 double QuillfenPluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -62,7 +62,7 @@ bool QuillfenPluginAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* QuillfenPluginAudioProcessor::createEditor()
 {
-  return new juce::GenericAudioProcessorEditor (*this);
+    return new juce::GenericAudioProcessorEditor (*this);
 }
 
 bool QuillfenPluginAudioProcessor::hasEditor() const { return true; }
@@ -76,26 +76,26 @@ void QuillfenPluginAudioProcessor::changeProgramName (int, const juce::String&) 
 //==============================================================================
 void QuillfenPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-  if (auto xml = apvts.copyState().createXml())
-    copyXmlToBinary (*xml, destData);
+    if (auto xml = apvts.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
 }
 
 void QuillfenPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-  const auto xml = getXmlFromBinary (data, sizeInBytes);
-  if (xml == nullptr)
-    return;
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
 
-  const auto tree = juce::ValueTree::fromXml (*xml);
-  if (! tree.isValid() || ! tollvane::holdsOnlyUsableParameterValues (tree, apvts))
-    return;
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid() || ! tollvane::holdsOnlyUsableParameterValues (tree, apvts))
+        return;
 
-  apvts.replaceState (tree);
-  regeneratePreviewPattern();
+    apvts.replaceState (tree);
+    regeneratePreviewPattern();
 
-  previewPlaying.store (false);
-  previewPositionSamples.store (0, std::memory_order_relaxed);
-  previewProgress.store (0.0f);
+    previewPlaying.store (false);
+    previewPositionSamples.store (0, std::memory_order_relaxed);
+    previewProgress.store (0.0f);
 }
 
 //==============================================================================
