@@ -119,8 +119,7 @@ TEST (ProcessorState, RoundTripReproducesEveryParameter)
 {
     QuillfenPluginAudioProcessor source;
     const std::pair<const char*, float> changes[] = {
-        { "density", 12.5f }, { "swing", 55 }, { "humanize", 100 }, { "fillLength", 4 }, { "key", 9 }, { "section", 2 },
-        { "style", 5 }, { "playMode", 1 }, { "variation", 73.25f }, { "velocity", 20 }, { "audioBypass", 1 }
+        { "density", 12.5f }, { "swing", 55 }, { "humanize", 100 }, { "fillLength", 4 }, { "key", 9 }, { "section", 2 }, { "style", 5 }, { "playMode", 1 }, { "variation", 73.25f }, { "velocity", 20 }, { "audioBypass", 1 }
     };
     for (const auto& [id, value] : changes)
         setRaw (source, id, value);
