@@ -113,7 +113,7 @@ std::optional<CapturedTake> readTakeAsCapture (const juce::File& file, std::stri
     const auto name = file.getFullPathName().toStdString();
     if (! file.existsAsFile())
     {
-        error = "cannot read " + name + ": no such file";
+        error = "cannot read " + name + (file.isDirectory() ? ": it is a directory" : ": no such file");
         return std::nullopt;
     }
 
