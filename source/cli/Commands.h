@@ -18,4 +18,7 @@ struct Command
 
 void printGenerateHelp (std::ostream& out);
 int runGenerate (ArgumentList& arguments);
+
+void printVaryHelp (std::ostream& out);
+int runVary (ArgumentList& arguments);
 } // namespace tollvane::cli

@@ -12,6 +12,7 @@ using namespace tollvane::cli;
 
 const Command kCommands[] = {
     { "generate", "generate a loop and write it as a MIDI file and/or JSON", printGenerateHelp, runGenerate },
+    { "vary", "vary a MIDI take with the capture transform, as the plug-in does", printVaryHelp, runVary },
 };
 
 void printOverview (std::ostream& out)
