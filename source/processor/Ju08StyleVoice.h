@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+// The preview synthesiser's voice: saw, detuned pulse with pulse-width modulation, square sub an
+// octave down and a little noise, saturated and run through a resonant four-pole low-pass with its
+// own envelope. Every note draws small random deviations, and the play mode at note start picks
+// one of four characters, so repeated notes never sound machine-identical.
+class Ju08StyleVoice : public juce::SynthesiserVoice
+{
+public:
+    explicit Ju08StyleVoice (double sampleRate);
+    ~Ju08StyleVoice() override;
+
+    bool canPlaySound (juce::SynthesiserSound* sound) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound, int currentPitchWheelPosition) override;
+    void stopNote (float velocity, bool allowTailOff) override;
+    void pitchWheelMoved (int newPitchWheelValue) override;
+    void controllerMoved (int controllerNumber, int newControllerValue) override;
+    void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    // What the current note was given at its start.
+    int playMode() const noexcept { return voicePlayMode; }
+    float leftGain() const noexcept { return panLeftGain; }
+    float rightGain() const noexcept { return panRightGain; }
+    float baseCutoffHz() const noexcept { return baseCutoff; }
+    float noteOutputGain() const noexcept { return outputGain; }
+    float deClickStep() const noexcept { return fadeInStep; }
+    double sawCyclesPerSample() const noexcept { return sawIncrement; }
+
+private:
+    void silence() noexcept;
+
+    juce::ADSR ampEnvelope, filterEnvelope;
+
+    double sawPhase = 0, pulsePhase = 0, subPhase = 0, lfoPhase = 0;
+    double sawIncrement = 0, pulseIncrement = 0, subIncrement = 0, lfoIncrement = 0;
+    double driftPhase1 = 0, driftPhase2 = 0;
+    double driftIncrement1 = 0, driftIncrement2 = 0;
+    float driftDepth1 = 0, driftDepth2 = 0;
+
+    std::array<float, 4> ladderState {};
+    float baseCutoff = 0, resonance = 0;
+    float panLeftGain = 0, panRightGain = 0;
+    float outputGain = 0;
+    float sawLevel = 0, pulseLevel = 0, subLevel = 0, noiseLevel = 0;
+    float filterEnvelopeAmount = 0, lfoToCutoffAmount = 0;
+    float drive = 1, pwmDepth = 0;
+    float lowestCutoff = 70, highestCutoff = 6200;
+    int voicePlayMode = 2;
+    float fadeInGain = 1, fadeInStep = 1;
+
+    juce::Random voiceRandom;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ju08StyleVoice)
+};
