@@ -31,6 +31,9 @@ public:
     float deClickStep() const noexcept { return fadeInStep; }
     double sawCyclesPerSample() const noexcept { return sawIncrement; }
 
+    // Makes the per-note deviations repeatable (offline renders, tests).
+    void seedRandom (juce::int64 seed) noexcept { voiceRandom.setSeed (seed); }
+
 private:
     void silence() noexcept;
 
