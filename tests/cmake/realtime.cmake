@@ -1,0 +1,12 @@
+# Real-time safety: the block callback under counting operators new and delete. These replace the
+# global operators of their own executable, which ThreadSanitizer's runtime also defines, so the
+# test is built everywhere except in ThreadSanitizer trees.
+if(NOT TOLLVANE_SANITIZERS MATCHES "thread")
+    add_executable(tollvane_realtime_tests
+        realtime/AllocationCounter.cpp
+        realtime/ProcessBlockAllocationTests.cpp
+        support/TestMain.cpp)
+    target_include_directories(tollvane_realtime_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(tollvane_realtime_tests PRIVATE tollvane_core GTest::gtest Threads::Threads)
+    gtest_discover_tests(tollvane_realtime_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endif()
