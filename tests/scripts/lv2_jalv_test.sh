@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs the built LV2 bundle in jalv, a real LV2 host that loads the binary, on a JACK server with
+# the dummy driver, and checks that the plug-in instantiates under its URI with the name and the
+# eleven parameters its bundle declares.
+set -euo pipefail
+bundle=$(realpath "$1")
+uri="$2"
+
+work=$(mktemp -d)
+export JACK_DEFAULT_SERVER="tollvane-lv2-$$"
+export JACK_NO_AUDIO_RESERVATION=1
+export LV2_PATH="$(dirname "$bundle")"
+cleanup() {
+    [ -n "${jalv_pid:-}" ] && kill "$jalv_pid" 2>/dev/null || true
+    [ -n "${jack_pid:-}" ] && kill "$jack_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; echo "--- jalv output:" >&2; cat "$work/jalv.log" >&2 || true; exit 1; }
+
+parameters="density swing humanize fillLength key section style playMode variation velocity audioBypass"
+
+# What the bundle's data declares, read the way hosts read it.
+info=$(lv2info "$uri") || fail "lv2info does not know $uri"
+grep -q "Name: *Tollvane Dav" <<<"$info" || fail "bundle does not declare the name"
+for id in $parameters; do
+    grep -q "^plug:$id\$" "$bundle/dsp.ttl" || fail "bundle does not declare parameter $id"
+done
+
+jackd --no-realtime -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
+jack_pid=$!
+for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+jack_lsp >/dev/null 2>&1 || { cat "$work/jackd.log" >&2; fail "jackd did not start"; }
+
+# jalv reads commands on stdin; keep it open until the checks are done.
+mkfifo "$work/stdin"
+stdbuf -o0 -e0 jalv -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
+jalv_pid=$!
+exec 3>"$work/stdin"
+
+for _ in $(seq 100); do
+    jack_lsp 2>/dev/null | grep -q '^tollvane:' && break
+    kill -0 "$jalv_pid" 2>/dev/null || fail "jalv exited"
+    sleep 0.1
+done
+ports=$(jack_lsp 2>/dev/null | grep '^tollvane:' || true)
+[ -n "$ports" ] || fail "the plug-in did not appear as a JACK client"
+echo "$ports"
+[ "$(grep -c 'tollvane:' <<<"$ports")" -ge 5 ] || fail "expected 2 audio in, 2 audio out and a MIDI in port"
+
+# The host lists the parameters it found on the running instance.
+for _ in $(seq 20); do
+    echo controls >&3
+    sleep 0.5
+    grep -q "_audioBypass = " "$work/jalv.log" && break
+done
+for id in $parameters; do
+    grep -q "_$id = " "$work/jalv.log" || fail "jalv does not show parameter $id"
+done
+grep -q "Plugin: *$uri" "$work/jalv.log" || fail "jalv did not report the URI"
+
+echo "PASS: jalv instantiated $uri with its eleven parameters"
