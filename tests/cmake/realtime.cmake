@@ -10,3 +10,11 @@ if(NOT TOLLVANE_SANITIZERS MATCHES "thread")
     target_link_libraries(tollvane_realtime_tests PRIVATE tollvane_core GTest::gtest Threads::Threads)
     gtest_discover_tests(tollvane_realtime_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endif()
+
+# The built LV2 in a real host (jalv on a dummy JACK server), with notes from another JACK client.
+if(TOLLVANE_PLUGIN_FORMATS)
+    add_test(NAME lv2.jalv_plays_notes
+        COMMAND "${PROJECT_SOURCE_DIR}/tests/scripts/lv2_audio_test.sh"
+                "$<TARGET_PROPERTY:TollvaneDav_LV2,JUCE_PLUGIN_ARTEFACT_FILE>" "${TOLLVANE_LV2_URI}")
+    set_tests_properties(lv2.jalv_plays_notes PROPERTIES TIMEOUT 120 RESOURCE_LOCK jack)
+endif()
