@@ -48,7 +48,7 @@ void CaptureRing::copyUnchecked (NoteList& out) const
     }
 }
 
-void CaptureRing::copyTo (NoteList& out) const
+bool CaptureRing::copyTo (NoteList& out) const
 {
     out.clear();
 
@@ -62,11 +62,12 @@ void CaptureRing::copyTo (NoteList& out) const
         std::atomic_thread_fence (std::memory_order_acquire);
 
         if (sequence.load (std::memory_order_relaxed) == before)
-            return;
+            return true;
     }
 
     // A writer kept the counter moving through every attempt: settle for one more copy.
     if ((sequence.load (std::memory_order_acquire) & 1) == 0)
         copyUnchecked (out);
+    return false;
 }
 } // namespace tollvane

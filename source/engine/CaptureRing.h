@@ -27,8 +27,9 @@ public:
     void clear() noexcept;
 
     // Message thread: up to five checked copies, then one unchecked copy while no write is under
-    // way; `out` keeps the last copy made (empty if none was made).
-    void copyTo (NoteList& out) const;
+    // way; `out` keeps the last copy made (empty if none was made). Returns true when `out` is known
+    // to be a list the writer published, false when it comes from the unchecked fallback.
+    bool copyTo (NoteList& out) const;
 
     int size() const noexcept { return count.load (std::memory_order_acquire); }
     int sequenceValue() const noexcept { return sequence.load (std::memory_order_acquire); }

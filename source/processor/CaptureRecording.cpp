@@ -17,8 +17,16 @@ void QuillfenPluginAudioProcessor::resetCaptureState() noexcept
 
 void QuillfenPluginAudioProcessor::handleCaptureResetRequest() noexcept
 {
-    if (captureResetRequested.exchange (false))
-        resetCaptureState();
+    if (! captureResetRequested.load())
+        return;
+
+    // The reset is a write burst like any other, opened before the request is taken: a reader that
+    // finds the request gone also finds the counter moved, so it cannot take the previous session's
+    // notes for a consistent copy of the new one.
+    captureRing.beginWrite();
+    captureResetRequested.exchange (false);
+    resetCaptureState();
+    captureRing.endWrite();
 }
 
 void QuillfenPluginAudioProcessor::closeCapturedNote (int pitch, juce::int64 endSample, juce::int64 samplesPerStep, bool raisesLength) noexcept

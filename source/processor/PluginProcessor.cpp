@@ -30,6 +30,9 @@ QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
 
     // The snapshots start out holding empty lists.
     resetCaptureState();
+
+    // A pattern exists before any editor opens.
+    regeneratePreviewPattern();
 }
 
 QuillfenPluginAudioProcessor::~QuillfenPluginAudioProcessor() = default;
@@ -97,6 +100,7 @@ void QuillfenPluginAudioProcessor::setStateInformation (const void* data, int si
         return;
 
     apvts.replaceState (tree);
+    regeneratePreviewPattern();
 
     previewPlaying.store (false);
     previewPositionSamples.store (0, std::memory_order_relaxed);

@@ -1,0 +1,39 @@
+#include "engine/MidiExport.h"
+
+#include <algorithm>
+
+namespace tollvane
+{
+void buildPreviewMidiFile (const NoteList& notes, int lengthSteps, juce::MidiFile& file, int transposeSemitones)
+{
+    const auto loopEndTick = std::max ((juce::int64) lengthSteps * kMidiTicksPerStep, (juce::int64) 1);
+
+    juce::MidiMessageSequence track;
+    for (const auto& note : notes)
+    {
+        const auto onTick = std::max ((juce::int64) note.startStep * kMidiTicksPerStep, (juce::int64) 0);
+
+        // The track must end with its end-of-track event, and the clip must stay one loop long (the
+        // host loops it like the preview does), so notes are cut at the loop end rather than the
+        // track made longer: a note starting at or after it is left out, one crossing it ends there.
+        // The preview plays such notes the same way. Only a transformed capture has them.
+        if (onTick >= loopEndTick)
+            continue;
+
+        const auto endTick = ((juce::int64) note.startStep + note.lengthSteps) * kMidiTicksPerStep;
+        const auto offTick = std::min (std::max (endTick, onTick + 1), loopEndTick);
+
+        const auto pitch = std::clamp (note.noteNumber + transposeSemitones, 0, 127);
+        const auto velocity = std::clamp (juce::roundToInt (note.velocity * 127.0f), 1, 127);
+        track.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) velocity), (double) onTick);
+        track.addEvent (juce::MidiMessage::noteOff (1, pitch, (juce::uint8) 0), (double) offTick);
+    }
+
+    // Added last, so it follows every note-off at the loop end.
+    track.addEvent (juce::MidiMessage::endOfTrack(), (double) loopEndTick);
+    track.updateMatchedPairs();
+
+    file.setTicksPerQuarterNote (kMidiTicksPerQuarterNote);
+    file.addTrack (track);
+}
+} // namespace tollvane

@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Checks `tollvane-dav vary` from the outside, with take files written here by mido.
+
+- Variation 0 at full velocity gives back the take as the capture quantises it: notes of every
+  track and channel on sixteenth-note steps of the file's beats, starts rounded down, ends up,
+  at least one step; a key struck again ends its previous note; a held note ends with the file.
+  The MIDI file written matches the JSON under the export's rules.
+- A take longer than 16 bars is cut as a capture would be, and says so on stderr.
+- Variation keeps the recorded notes (shifted by octaves) and adds to them.
+- Files that are not usable takes, and bad command lines, exit with status 2 and one line on
+  stderr, writing nothing.
+
+Usage: check_cli_vary.py PATH/TO/tollvane-dav
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+import mido
+
+from check_cli_generate import expected_events, read_events
+
+TICKS_PER_BEAT = 96  # 24 ticks per step
+
+
+def write_take(path, tracks, ticks_per_beat=TICKS_PER_BEAT):
+    """tracks: lists of (absolute tick, message) pairs."""
+    midi = mido.MidiFile(type=1, ticks_per_beat=ticks_per_beat)
+    for events in tracks:
+        track = mido.MidiTrack()
+        now = 0
+        for tick, message in sorted(events, key=lambda event: event[0]):
+            track.append(message.copy(time=tick - now))
+            now = tick
+        midi.tracks.append(track)
+    midi.save(path)
+
+
+def on(note, velocity=100, channel=0):
+    return mido.Message("note_on", note=note, velocity=velocity, channel=channel)
+
+
+def off(note, channel=0):
+    return mido.Message("note_off", note=note, velocity=0, channel=channel)
+
+
+STEP = TICKS_PER_BEAT // 4
+
+# (tracks, the notes a capture makes of them as {start, length, pitch, velocity byte})
+TAKE = [
+    [
+        (0, mido.MetaMessage("set_tempo", tempo=400000)),
+        (0, on(60)), (1, off(60)),                                  # one tick: one step
+        (2 * STEP, on(62, 90)), (4 * STEP, off(62)),                # ends on a boundary
+        (2 * STEP, on(64, 80)), (4 * STEP + 1, off(64)),            # one tick past it
+        (5 * STEP - 1, on(65, 70)), (6 * STEP, off(65)),            # starts a tick before a step
+        (8 * STEP, on(67, 60)), (10 * STEP, on(67, 50)), (11 * STEP, off(67)),  # struck twice
+    ],
+    [
+        (3 * STEP, on(48, 110, channel=9)), (7 * STEP, off(48, channel=2)),    # off on another channel
+        (12 * STEP, on(50, 40, channel=15)), (13 * STEP, on(50, 0, channel=15)),  # velocity-0 off
+        (14 * STEP, on(52, 30, channel=4)),                                     # never released
+        (20 * STEP + 5, mido.MetaMessage("end_of_track")),
+    ],
+]
+TAKE_NOTES = [
+    (0, 1, 60, 100), (2, 2, 62, 90), (2, 3, 64, 80), (3, 4, 48, 110), (4, 2, 65, 70),
+    (8, 2, 67, 60), (10, 1, 67, 50), (12, 1, 50, 40), (14, 7, 52, 30),
+]
+
+LONG_TAKE = [[
+    (0, on(60)), (STEP, off(60)),
+    (250 * STEP, on(62)), (300 * STEP, off(62)),   # still sounding at the end of bar 16
+    (256 * STEP, on(64)), (257 * STEP, off(64)),   # starts after bar 16
+]]
+
+
+def run(tool, arguments):
+    return subprocess.run([tool, "vary"] + arguments, capture_output=True, text=True)
+
+
+def vary(tool, take_path, out_path, settings):
+    result = run(tool, ["--in", take_path, "--out", out_path, "--json"] + settings)
+    assert result.returncode == 0, (settings, result.stderr)
+    loop = json.loads(result.stdout)
+    assert read_events(out_path) == expected_events(loop["notes"], loop["lengthSteps"], 0), settings
+    return loop, result.stderr
+
+
+def as_tuples(notes):
+    return sorted((n["startStep"], n["lengthSteps"], n["noteNumber"], round(n["velocity"] * 127)) for n in notes)
+
+
+def check_quantised_round_trip(tool, folder):
+    take, out = os.path.join(folder, "take.mid"), os.path.join(folder, "same.mid")
+    write_take(take, TAKE)
+    loop, stderr = vary(tool, take, out, ["--variation", "0", "--velocity", "100"])
+    assert as_tuples(loop["notes"]) == sorted(TAKE_NOTES), loop["notes"]
+    assert loop["lengthSteps"] == 32, loop["lengthSteps"]
+    assert stderr == "", stderr
+
+
+def check_long_take(tool, folder):
+    take, out = os.path.join(folder, "long.mid"), os.path.join(folder, "long-out.mid")
+    write_take(take, LONG_TAKE)
+    loop, stderr = vary(tool, take, out, ["--variation", "0", "--velocity", "100"])
+    assert as_tuples(loop["notes"]) == [(0, 1, 60, 100), (250, 6, 62, 100)], loop["notes"]
+    assert loop["lengthSteps"] == 256, loop["lengthSteps"]
+    assert "1 note(s) left out" in stderr and "1 note(s) ended" in stderr, stderr
+
+
+def check_variation_adds(tool, folder):
+    take, out = os.path.join(folder, "take.mid"), os.path.join(folder, "varied.mid")
+    write_take(take, TAKE)
+    settings = ["--variation", "100", "--density", "100", "--velocity", "100", "--key", "Bb", "--octave-shift", "-1"]
+    loop, _ = vary(tool, take, out, settings)
+    shifted = [(s, l, p - 12, v) for s, l, p, v in TAKE_NOTES]
+    remaining = as_tuples(loop["notes"])
+    for note in shifted:
+        assert note in remaining, (note, remaining)
+        remaining.remove(note)
+    assert len(remaining) >= len(TAKE_NOTES), "every note gets at least an echo at density 100"
+    again, _ = vary(tool, take, out, settings)
+    assert again == loop, "the same settings give the same variation"
+
+
+def check_refusals(tool, folder):
+    out = os.path.join(folder, "refused.mid")
+    take = os.path.join(folder, "take.mid")
+    write_take(take, TAKE)
+
+    def file_with(name, data):
+        path = os.path.join(folder, name)
+        with open(path, "wb") as handle:
+            handle.write(data)
+        return path
+
+    no_notes = os.path.join(folder, "no-notes.mid")
+    write_take(no_notes, [[(0, mido.MetaMessage("set_tempo", tempo=500000)), (0, mido.Message("control_change", control=7, value=90))]])
+    late_notes = os.path.join(folder, "late.mid")
+    write_take(late_notes, [[(300 * STEP, on(60)), (301 * STEP, off(60))]])
+    smpte = file_with("smpte.mid", bytes.fromhex("4d5468640000000600000001e728" "4d54726b0000000c" "00903c40" "60803c00" "00ff2f00"))
+    with open(take, "rb") as handle:
+        truncated = file_with("truncated.mid", handle.read()[:30])
+
+    bad_files = [
+        (file_with("text.mid", b"this is not a MIDI file\n"), "text"),
+        (file_with("empty.mid", b""), "empty file"),
+        (truncated, "truncated"),
+        (no_notes, "no notes"),
+        (late_notes, "notes only after bar 16"),
+        (smpte, "SMPTE timing"),
+        (os.path.join(folder, "missing.mid"), "missing file"),
+        (folder, "a directory"),
+    ]
+    cases = [(["--in", path, "--out", out, "--json"], why) for path, why in bad_files] + [
+        (["--out", out], "no input"),
+        (["--in", take], "nothing to write"),
+        (["--in", take, "--out", out, "--octave-shift", "3"], "octave shift out of range"),
+        (["--in", take, "--out", out, "--density", "101"], "density out of range"),
+        (["--in", take, "--out", out, "--key", "H"], "unknown key"),
+        (["--in", take, "--out", out, "--swing", "20"], "option vary does not take"),
+    ]
+    for arguments, why in cases:
+        result = run(tool, arguments)
+        assert result.returncode == 2, (why, result.returncode, result.stderr)
+        lines = result.stderr.splitlines()
+        assert len(lines) == 1 and lines[0].startswith("tollvane-dav vary: "), (why, result.stderr)
+        assert result.stdout == "", (why, result.stdout)
+        assert not os.path.exists(out), why
+
+
+def main():
+    tool = sys.argv[1]
+    with tempfile.TemporaryDirectory() as folder:
+        check_quantised_round_trip(tool, folder)
+        check_long_take(tool, folder)
+        check_variation_adds(tool, folder)
+        check_refusals(tool, folder)
+    print("tollvane-dav vary: round trip, long take, variation and refusals all good")
+
+
+if __name__ == "__main__":
+    main()
