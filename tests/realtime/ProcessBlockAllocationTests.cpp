@@ -50,6 +50,8 @@ public:
 
         // A new pattern while playing: the old list must not be freed by the audio thread.
         tollvane::test::publishPattern (p, densePattern (52), 16);
+        blocks (20);
+        p.regeneratePreviewPattern();
         p.setReverseMidiEnabled (! p.reverseMidiEnabled.load());
         blocks (40);
 
@@ -64,16 +66,15 @@ public:
         p.keyboardState.noteOff (1, 70, 0.0f);
         blocks (3);
 
-        p.previewPlaying.store (false);
-        p.previewNotesOffRequested.store (true);
+        p.stopPreviewPattern();
         blocks (3);
 
-        p.captureResetRequested.store (true);
-        p.captureEnabled.store (true);
+        p.setMidiCaptureEnabled (true);
         for (int i = 0; i < 20; ++i)
             blocks (1, { at (juce::MidiMessage::noteOn (1, 60 + i % 5, (juce::uint8) 90), 10), at (juce::MidiMessage::noteOn (2, 60 + (i + 1) % 5, (juce::uint8) 80), 100), at (juce::MidiMessage::noteOff (1, 60 + (i + 2) % 5), 300) });
-        p.captureEnabled.store (false);
+        p.setMidiCaptureEnabled (false);
         blocks (2);
+        p.syncCapturedMidiFromRealtime (false);
 
         p.capturedSourceSnapshot.publish (std::make_shared<const NoteList> (densePattern (40)));
         p.rebuildCapturedProcessedSnapshot();

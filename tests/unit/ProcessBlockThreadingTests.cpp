@@ -81,12 +81,20 @@ TEST (ProcessBlockThreading, MessageThreadChangesRaceNothingOnTheAudioThread)
     const auto start = Clock::now();
     const auto elapsed = [&start]
     { return Clock::now() - start; };
-    NoteList copied;
 
     // Bounded: about a second and a half, or longer only until the audio thread has run a while.
     for (int i = 0; (elapsed() < std::chrono::milliseconds (1500) || audio.blocks.load() < 200) && elapsed() < std::chrono::seconds (30); ++i)
     {
-        tollvane::test::publishPattern (processor, patternOfLength (1 + i % 40, 36 + i % 30), 16 * (1 + i % 4));
+        if (i % 2 == 0)
+        {
+            tollvane::test::publishPattern (processor, patternOfLength (1 + i % 40, 36 + i % 30), 16 * (1 + i % 4));
+        }
+        else
+        {
+            tollvane::test::setParameter (processor, "fillLength", (float) (i % 3));
+            tollvane::test::setParameter (processor, "density", (float) (i % 101));
+            processor.regeneratePreviewPattern();
+        }
 
         switch (i % 12)
         {
@@ -104,8 +112,7 @@ TEST (ProcessBlockThreading, MessageThreadChangesRaceNothingOnTheAudioThread)
                 processor.transposeNotesOffRequested.store (true);
                 break;
             case 4:
-                processor.captureResetRequested.store (true);
-                processor.captureEnabled.store (true);
+                processor.setMidiCaptureEnabled (true);
                 break;
             case 5:
                 processor.capturedSourceSnapshot.publish (std::make_shared<const NoteList> (patternOfLength (i % 9, 60)));
@@ -113,14 +120,10 @@ TEST (ProcessBlockThreading, MessageThreadChangesRaceNothingOnTheAudioThread)
                 processor.activeNoteSource.store (i % 2);
                 break;
             case 6:
-                processor.previewPlaying.store (false);
-                processor.previewNotesOffRequested.store (true);
-                processor.previewPositionSamples.store (0);
-                processor.previewProgress.store (0.0f);
+                processor.stopPreviewPattern();
                 break;
             case 7:
-                processor.captureEnabled.store (false);
-                processor.captureRing.copyTo (copied);
+                processor.setMidiCaptureEnabled (false);
                 break;
             case 8:
                 processor.learnedCcNumbers[(size_t) (i % 5)].store (20 + i % 3);
@@ -136,6 +139,7 @@ TEST (ProcessBlockThreading, MessageThreadChangesRaceNothingOnTheAudioThread)
                 break;
             default:
                 processor.keyboardState.allNotesOff (1);
+                processor.syncCapturedMidiFromRealtime (false);
                 break;
         }
 

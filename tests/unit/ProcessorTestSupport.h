@@ -70,13 +70,11 @@ inline void publishPattern (QuillfenPluginAudioProcessor& processor, NoteList no
     processor.rebuildPreviewProcessedSnapshot();
 }
 
-// Starts internal playback from the loop start, as PLAY does.
+// Starts internal playback from the loop start, as the loop button and PLAY do.
 inline void startPlayback (QuillfenPluginAudioProcessor& processor, bool looping)
 {
     processor.previewLooping.store (looping);
-    processor.previewPositionSamples.store (0);
-    processor.previewPlaying.store (true);
-    processor.previewProgress.store (0.0f);
+    processor.playPreviewPattern();
 }
 
 inline void setParameter (QuillfenPluginAudioProcessor& processor, const char* id, float rawValue)
