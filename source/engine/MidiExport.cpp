@@ -13,10 +13,10 @@ void buildPreviewMidiFile (const NoteList& notes, int lengthSteps, juce::MidiFil
     {
         const auto onTick = std::max ((juce::int64) note.startStep * kMidiTicksPerStep, (juce::int64) 0);
 
-        // The track must end with its end-of-track event, and the clip must stay one loop long (the
-        // host loops it like the preview does), so notes are cut at the loop end rather than the
-        // track made longer: a note starting at or after it is left out, one crossing it ends there.
-        // The preview plays such notes the same way. Only a transformed capture has them.
+        // The track must end with its end-of-track event, and the clip must stay one loop long so
+        // that a host loops it in time, so notes are cut at the loop end rather than the track made
+        // longer: a note starting at or after it is left out, one crossing it ends there. Only a
+        // transformed capture has such notes (echoes and ornaments may land past its length).
         if (onTick >= loopEndTick)
             continue;
 

@@ -90,7 +90,7 @@ TEST (PatternSeed, DefaultsGiveTheKnownSeedAndFirstDraw)
     EXPECT_EQ (tollvane::patternSeed (defaults), 3288171474u);
     EXPECT_EQ ((std::int32_t) tollvane::patternSeed (defaults), -1006795822);
 
-    tollvane::pattern::PatternDraws draws (tollvane::patternSeed (defaults), 0.149f);
+    tollvane::pattern::PatternDraws draws (tollvane::patternSeed (defaults), tollvane::pattern::derivePatternSettings (defaults).spread);
     const auto first = draws.next();
     EXPECT_NEAR (first, 0.88714f, 0.000005f);
     EXPECT_GT (first, 0.759f); // the beat-0 bass threshold at density 65
