@@ -18,3 +18,7 @@ if(TOLLVANE_PLUGIN_FORMATS)
                 "$<TARGET_PROPERTY:TollvaneDav_LV2,JUCE_PLUGIN_ARTEFACT_FILE>" "${TOLLVANE_LV2_URI}")
     set_tests_properties(lv2.jalv_plays_notes PROPERTIES TIMEOUT 120 RESOURCE_LOCK jack)
 endif()
+
+# `tollvane-dav render`: the loop through the processor into a WAV file, checked with sox.
+add_test(NAME cli_render_wav
+    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_cli_render.sh" $<TARGET_FILE:tollvane-dav>)
