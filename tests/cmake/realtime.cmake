@@ -15,7 +15,7 @@ endif()
 if(TOLLVANE_PLUGIN_FORMATS)
     add_test(NAME lv2.jalv_plays_notes
         COMMAND "${PROJECT_SOURCE_DIR}/tests/scripts/lv2_audio_test.sh"
-                "$<TARGET_PROPERTY:TollvaneDav_LV2,JUCE_PLUGIN_ARTEFACT_FILE>" "${TOLLVANE_LV2_URI}")
+                "$<GENEX_EVAL:$<TARGET_PROPERTY:TollvaneDav_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>" "${TOLLVANE_LV2_URI}")
     set_tests_properties(lv2.jalv_plays_notes PROPERTIES TIMEOUT 120 RESOURCE_LOCK jack)
 endif()
 
