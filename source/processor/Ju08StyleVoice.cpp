@@ -1,5 +1,6 @@
 #include "processor/Ju08StyleVoice.h"
 
+#include "processor/FastTanh.h"
 #include "processor/Ju08PlayModes.h"
 #include "processor/Ju08StyleSound.h"
 #include "processor/SynthPlayMode.h"
@@ -57,26 +58,26 @@ void Ju08StyleVoice::startNote (int midiNoteNumber, float velocity, juce::Synthe
     ladderState.fill (0.0f);
 
     const auto v = std::clamp (velocity, 0.0f, 1.0f);
-    outputGain = std::clamp (v * 0.055f + 0.075f + signedRandom() * 0.01f, 0.05f, 0.16f);
-    baseCutoff = std::clamp ((float) (midiNoteNumber - 36) * 12.0f + 88.0f + signedRandom() * 70.0f, 70.0f, 3200.0f);
-    resonance = std::clamp (0.14f + signedRandom() * 0.03f, 0.1f, 0.2f);
+    tone.outputGain = std::clamp (v * 0.055f + 0.075f + signedRandom() * 0.01f, 0.05f, 0.16f);
+    tone.baseCutoff = std::clamp ((float) (midiNoteNumber - 36) * 12.0f + 88.0f + signedRandom() * 70.0f, 70.0f, 3200.0f);
+    tone.resonance = std::clamp (0.14f + signedRandom() * 0.03f, 0.1f, 0.2f);
 
     // Saw and pulse move against each other so the mix keeps its loudness.
     const auto mixDeviation = signedRandom();
-    sawLevel = std::clamp (0.54f + mixDeviation * 0.012f, 0.46f, 0.64f);
-    pulseLevel = std::clamp (0.25f - mixDeviation * 0.0072f, 0.18f, 0.34f);
-    subLevel = std::clamp (0.3f + signedRandom() * 0.03f, 0.24f, 0.38f);
+    tone.sawLevel = std::clamp (0.54f + mixDeviation * 0.012f, 0.46f, 0.64f);
+    tone.pulseLevel = std::clamp (0.25f - mixDeviation * 0.0072f, 0.18f, 0.34f);
+    tone.subLevel = std::clamp (0.3f + signedRandom() * 0.03f, 0.24f, 0.38f);
     const auto noiseBase = std::clamp (0.0018f + signedRandom() * 0.0008f, 0.001f, 0.003f);
 
     juce::ADSR::Parameters amp { 0.01f + random() * 0.005f, 0.12f + random() * 0.06f, 0.68f + random() * 0.08f, 0.055f + random() * 0.025f };
     juce::ADSR::Parameters filter { 0.004f + random() * 0.004f, 0.12f + random() * 0.06f, 0.0f, 0.045f + random() * 0.02f };
 
-    baseCutoff *= character.cutoffScale;
-    resonance = character.resonance.apply (resonance);
-    sawLevel = character.sawLevel.apply (sawLevel);
-    pulseLevel = character.pulseLevel.apply (pulseLevel);
-    subLevel = character.subLevel.apply (subLevel);
-    noiseLevel = noiseBase * character.noiseScale;
+    tone.baseCutoff *= character.cutoffScale;
+    tone.resonance = character.resonance.apply (tone.resonance);
+    tone.sawLevel = character.sawLevel.apply (tone.sawLevel);
+    tone.pulseLevel = character.pulseLevel.apply (tone.pulseLevel);
+    tone.subLevel = character.subLevel.apply (tone.subLevel);
+    tone.noiseLevel = noiseBase * character.noiseScale;
     amp.attack *= character.ampAttackScale;
     amp.decay *= character.ampDecayScale;
     amp.sustain *= character.ampSustainScale;
@@ -84,18 +85,18 @@ void Ju08StyleVoice::startNote (int midiNoteNumber, float velocity, juce::Synthe
     filter.attack *= character.filterAttackScale;
     filter.decay *= character.filterDecayScale;
     filter.release *= character.filterReleaseScale;
-    filterEnvelopeAmount = character.filterEnvelopeAmountHz;
-    lfoToCutoffAmount = character.lfoToCutoffHz;
-    drive = character.drive;
-    pwmDepth = character.pwmDepth;
-    outputGain *= character.outputGainScale;
-    lowestCutoff = character.lowestCutoffHz;
-    highestCutoff = character.highestCutoffHz;
+    tone.filterEnvelopeAmount = character.filterEnvelopeAmountHz;
+    tone.lfoToCutoffAmount = character.lfoToCutoffHz;
+    tone.drive = character.drive;
+    tone.pwmDepth = character.pwmDepth;
+    tone.outputGain *= character.outputGainScale;
+    tone.lowestCutoff = character.lowestCutoffHz;
+    tone.highestCutoff = character.highestCutoffHz;
 
     driftPhase1 = voiceRandom.nextDouble();
     driftPhase2 = voiceRandom.nextDouble();
-    driftDepth1 = 0.001f + random() * 0.0008f;
-    driftDepth2 = 0.0007f + random() * 0.0006f;
+    tone.driftDepth1 = 0.001f + random() * 0.0008f;
+    tone.driftDepth2 = 0.0007f + random() * 0.0006f;
     driftIncrement1 = (0.035 + random() * 0.045) / fs;
     driftIncrement2 = (0.06 + random() * 0.06) / fs;
 
@@ -112,16 +113,16 @@ void Ju08StyleVoice::startNote (int midiNoteNumber, float velocity, juce::Synthe
 
     if (character.centred)
     {
-        panLeftGain = kPanCentreGain;
-        panRightGain = kPanCentreGain;
+        tone.leftGain = kPanCentreGain;
+        tone.rightGain = kPanCentreGain;
     }
     else
     {
         // Higher pitch classes lean right, so chords spread across the stereo field.
         const auto pan = std::clamp (signedRandom() * 0.09f + ((float) (midiNoteNumber % 12) - 5.5f) * 0.02f, -0.35f, 0.35f);
         const auto angle = (pan + 1.0f) * juce::MathConstants<float>::pi / 4.0f;
-        panLeftGain = std::cos (angle);
-        panRightGain = std::sin (angle);
+        tone.leftGain = std::cos (angle);
+        tone.rightGain = std::sin (angle);
     }
 }
 
@@ -165,6 +166,13 @@ void Ju08StyleVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
     auto* left = outputBuffer.getWritePointer (0);
     auto* right = numChannels > 1 ? outputBuffer.getWritePointer (1) : nullptr;
 
+    // Working copies: the output pointers could alias float members, which would make the compiler
+    // reload every one of them after each output write.
+    const auto t = tone;
+    auto ladder = ladderState;
+    auto fade = fadeInGain;
+    const auto fadeStep = fadeInStep;
+
     for (auto i = startSample; i < startSample + numSamples; ++i)
     {
         const auto a = ampEnvelope.getNextSample();
@@ -174,40 +182,40 @@ void Ju08StyleVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
         {
             clearCurrentNote();
             silence();
-            return;
+            break;
         }
 
         const auto lfo = sineOfPhase (lfoPhase);
-        const auto pulseWidth = std::clamp (0.5f + pwmDepth * lfo, 0.2f, 0.8f);
+        const auto pulseWidth = std::clamp (0.5f + t.pwmDepth * lfo, 0.2f, 0.8f);
 
         const auto saw = (float) (2.0 * sawPhase - 1.0);
         const auto pulse = pulsePhase < pulseWidth ? 1.0f : -1.0f;
         const auto sub = subPhase < 0.5 ? 1.0f : -1.0f;
         const auto noise = 2.0f * voiceRandom.nextFloat() - 1.0f;
 
-        const auto mix = std::tanh (drive * (noise * noiseLevel + pulse * pulseLevel + saw * sawLevel + sub * subLevel));
+        const auto mix = tollvane::fastTanh (t.drive * (noise * t.noiseLevel + pulse * t.pulseLevel + saw * t.sawLevel + sub * t.subLevel));
 
-        const auto cutoff = std::clamp (baseCutoff + filterEnvelopeAmount * e + lfoToCutoffAmount * lfo, lowestCutoff, highestCutoff);
+        const auto cutoff = std::clamp (t.baseCutoff + t.filterEnvelopeAmount * e + t.lfoToCutoffAmount * lfo, t.lowestCutoff, t.highestCutoff);
         const auto g = 1.0f - std::exp (-kTwoPi * cutoff / fs);
 
         // Feedback uses the last stage as it was before this sample.
-        const auto x = mix - ladderState[3] * resonance;
-        ladderState[0] += (x - ladderState[0]) * g;
-        ladderState[1] += (ladderState[0] - ladderState[1]) * g;
-        ladderState[2] += (ladderState[1] - ladderState[2]) * g;
-        ladderState[3] += (ladderState[2] - ladderState[3]) * g;
+        const auto x = mix - ladder[3] * t.resonance;
+        ladder[0] += (x - ladder[0]) * g;
+        ladder[1] += (ladder[0] - ladder[1]) * g;
+        ladder[2] += (ladder[1] - ladder[2]) * g;
+        ladder[3] += (ladder[2] - ladder[3]) * g;
 
-        auto out = outputGain * a * ladderState[3];
-        if (fadeInGain < 1.0f)
+        auto out = t.outputGain * a * ladder[3];
+        if (fade < 1.0f)
         {
-            out *= fadeInGain;
-            fadeInGain = std::min (fadeInGain + fadeInStep, 1.0f);
+            out *= fade;
+            fade = std::min (fade + fadeStep, 1.0f);
         }
 
         if (right != nullptr)
         {
-            left[i] += out * panLeftGain;
-            right[i] += out * panRightGain;
+            left[i] += out * t.leftGain;
+            right[i] += out * t.rightGain;
         }
         else
         {
@@ -215,7 +223,7 @@ void Ju08StyleVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
         }
 
         // Two slow sines drift the oscillators by different amounts, like an analogue voice.
-        const auto drift = driftDepth1 * sineOfPhase (driftPhase1) + driftDepth2 * sineOfPhase (driftPhase2);
+        const auto drift = t.driftDepth1 * sineOfPhase (driftPhase1) + t.driftDepth2 * sineOfPhase (driftPhase2);
         sawPhase += (1.0 + 0.42 * drift) * sawIncrement;
         pulsePhase += (1.0 - 0.58 * drift) * pulseIncrement;
         subPhase += (1.0 + 0.3 * drift) * subIncrement;
@@ -225,4 +233,7 @@ void Ju08StyleVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
         for (auto* phase : { &sawPhase, &pulsePhase, &subPhase, &lfoPhase, &driftPhase1, &driftPhase2 })
             wrapPhase (*phase);
     }
+
+    ladderState = ladder;
+    fadeInGain = fade;
 }

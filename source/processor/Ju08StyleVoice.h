@@ -24,10 +24,10 @@ public:
 
     // What the current note was given at its start.
     int playMode() const noexcept { return voicePlayMode; }
-    float leftGain() const noexcept { return panLeftGain; }
-    float rightGain() const noexcept { return panRightGain; }
-    float baseCutoffHz() const noexcept { return baseCutoff; }
-    float noteOutputGain() const noexcept { return outputGain; }
+    float leftGain() const noexcept { return tone.leftGain; }
+    float rightGain() const noexcept { return tone.rightGain; }
+    float baseCutoffHz() const noexcept { return tone.baseCutoff; }
+    float noteOutputGain() const noexcept { return tone.outputGain; }
     float deClickStep() const noexcept { return fadeInStep; }
     double sawCyclesPerSample() const noexcept { return sawIncrement; }
 
@@ -43,16 +43,23 @@ private:
     double sawIncrement = 0, pulseIncrement = 0, subIncrement = 0, lfoIncrement = 0;
     double driftPhase1 = 0, driftPhase2 = 0;
     double driftIncrement1 = 0, driftIncrement2 = 0;
-    float driftDepth1 = 0, driftDepth2 = 0;
+
+    // What a note draws at its start and keeps until it ends.
+    struct Tone
+    {
+        float baseCutoff = 0, resonance = 0; // Hz; feedback from the last filter stage
+        float leftGain = 0, rightGain = 0; // pan
+        float outputGain = 0;
+        float sawLevel = 0, pulseLevel = 0, subLevel = 0, noiseLevel = 0;
+        float filterEnvelopeAmount = 0; // Hz added at full filter envelope
+        float lfoToCutoffAmount = 0; // Hz added at full LFO
+        float drive = 1, pwmDepth = 0;
+        float lowestCutoff = 70, highestCutoff = 6200;
+        float driftDepth1 = 0, driftDepth2 = 0;
+    };
+    Tone tone;
 
     std::array<float, 4> ladderState {};
-    float baseCutoff = 0, resonance = 0;
-    float panLeftGain = 0, panRightGain = 0;
-    float outputGain = 0;
-    float sawLevel = 0, pulseLevel = 0, subLevel = 0, noiseLevel = 0;
-    float filterEnvelopeAmount = 0, lfoToCutoffAmount = 0;
-    float drive = 1, pwmDepth = 0;
-    float lowestCutoff = 70, highestCutoff = 6200;
     int voicePlayMode = 2;
     float fadeInGain = 1, fadeInStep = 1;
 
