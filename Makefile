@@ -2,6 +2,8 @@
 # configure once and build incrementally.
 
 JOBS ?= $(shell nproc)
+# Tests that touch the clipboard or open windows get a virtual display when there is none.
+CTEST := $(if $(DISPLAY),,xvfb-run -a) ctest --output-on-failure -j$(JOBS)
 BUILD := build
 SAN_BUILD := build-asan
 TSAN_BUILD := build-tsan
@@ -36,14 +38,14 @@ $(TSAN_BUILD)/CMakeCache.txt: | deps
 
 unit-asan: deps $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j$(JOBS)
-	cd $(SAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(SAN_BUILD) && $(CTEST)
 
 unit-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
 	cmake --build $(TSAN_BUILD) -j$(JOBS)
-	cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(TSAN_BUILD) && $(CTEST)
 
 test: build unit-asan unit-tsan
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && $(CTEST)
 
 format:
 	find source tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -5,11 +5,6 @@
 # An identifier only (the reserved .invalid domain never resolves); hosts match it against the binary.
 set(TOLLVANE_LV2_URI "http://brasket.invalid/plugins/tollvane-dav")
 
-set(tollvane_formats)
-if(TOLLVANE_PLUGIN_FORMATS)
-    set(tollvane_formats VST3 LV2 Standalone)
-endif()
-
 juce_add_plugin(TollvaneDav
     PRODUCT_NAME "Tollvane Dav"
     VERSION 0.1.0
@@ -18,7 +13,7 @@ juce_add_plugin(TollvaneDav
     PLUGIN_MANUFACTURER_CODE Brsk
     PLUGIN_CODE Tvdv
     LV2URI "${TOLLVANE_LV2_URI}"
-    FORMATS ${tollvane_formats}
+    FORMATS VST3 LV2 Standalone
     IS_SYNTH TRUE
     NEEDS_MIDI_INPUT TRUE
     NEEDS_MIDI_OUTPUT FALSE
@@ -81,3 +76,8 @@ set_target_properties(TollvaneDav PROPERTIES
 add_library(tollvane_core INTERFACE)
 target_include_directories(tollvane_core INTERFACE $<TARGET_PROPERTY:TollvaneDav,INCLUDE_DIRECTORIES>)
 target_link_libraries(tollvane_core INTERFACE TollvaneDav)
+
+# Sanitizer and fuzzing trees compile the same shared code but leave the wrappers out of `all`.
+if(NOT TOLLVANE_PLUGIN_FORMATS)
+    set_target_properties(TollvaneDav_VST3 TollvaneDav_LV2 TollvaneDav_Standalone PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()

@@ -27,7 +27,8 @@ namespace
             auto& note = notes[i];
             const auto next = std::find_if (notes.begin() + (std::ptrdiff_t) i + 1,
                                             notes.end(),
-                                            [&note] (const PreviewNote& other) { return other.startStep > note.startStep; });
+                                            [&note] (const PreviewNote& other)
+                                            { return other.startStep > note.startStep; });
             if (next != notes.end())
                 note.lengthSteps = next->startStep - note.startStep;
 

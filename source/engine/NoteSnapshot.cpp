@@ -43,7 +43,8 @@ void NoteSnapshot::releaseRetiredLists()
 
     retired.erase (std::remove_if (retired.begin(),
                                    retired.end(),
-                                   [held] (const NoteListPtr& list) { return list.get() != held; }),
+                                   [held] (const NoteListPtr& list)
+                                   { return list.get() != held; }),
                    retired.end());
 }
 

@@ -91,7 +91,7 @@ void QuillfenPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destD
 
 void QuillfenPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = tollvane::readStateXml (data, sizeInBytes);
     if (xml == nullptr)
         return;
 

@@ -15,6 +15,22 @@ namespace
     }
 } // namespace
 
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+{
+    constexpr int headerSize = 8;
+    if (data == nullptr || sizeInBytes <= headerSize)
+        return nullptr;
+
+    const auto storedLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto textLength = juce::jmin (sizeInBytes - headerSize, storedLength);
+    const auto* text = static_cast<const char*> (data) + headerSize;
+
+    if (textLength > 0 && ! juce::CharPointer_UTF8::isValidString (text, textLength))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+}
+
 bool holdsOnlyUsableParameterValues (const juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& apvts)
 {
     static const juce::Identifier idAttribute ("id"), valueAttribute ("value");

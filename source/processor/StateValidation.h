@@ -4,6 +4,10 @@
 
 namespace tollvane
 {
+// Reads the XML of a state blob written by copyXmlToBinary. Text that is not valid UTF-8 is
+// refused before it reaches the XML parser, which walks past the end of malformed UTF-8.
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
+
 // A restored tree may only set parameters to finite numbers: a "PARAM" of a known parameter whose
 // value is text, empty, NaN or infinite marks the blob as damaged, and the whole blob is ignored.
 // Values out of range are numbers and are clamped by the parameter as usual.

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to setStateInformation. A blob the state reader cannot turn into XML must
 // change nothing; whatever is accepted must leave every parameter finite and inside its range.
 #include "processor/PluginProcessor.h"
+#include "processor/StateValidation.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,9 +11,11 @@ namespace
 {
 QuillfenPluginAudioProcessor& processor()
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
-    static QuillfenPluginAudioProcessor instance;
-    return instance;
+    // Never destroyed: libFuzzer exits through exit(), after JUCE's own statics are gone.
+    static auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    static auto* instance = new QuillfenPluginAudioProcessor();
+    juce::ignoreUnused (juce);
+    return *instance;
 }
 
 std::vector<float> rawValues (QuillfenPluginAudioProcessor& p)
@@ -34,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& p = processor();
     const auto before = rawValues (p);
-    const auto readable = juce::AudioProcessor::getXmlFromBinary (data, (int) size) != nullptr;
+    const auto readable = tollvane::readStateXml (data, (int) size) != nullptr;
 
     p.setStateInformation (data, (int) size);
 

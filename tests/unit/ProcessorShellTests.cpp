@@ -119,8 +119,7 @@ TEST (ProcessorState, RoundTripReproducesEveryParameter)
 {
     QuillfenPluginAudioProcessor source;
     const std::pair<const char*, float> changes[] = {
-        { "density", 12.5f }, { "swing", 55 }, { "humanize", 100 }, { "fillLength", 4 }, { "key", 9 }, { "section", 2 },
-        { "style", 5 }, { "playMode", 1 }, { "variation", 73.25f }, { "velocity", 20 }, { "audioBypass", 1 }
+        { "density", 12.5f }, { "swing", 55 }, { "humanize", 100 }, { "fillLength", 4 }, { "key", 9 }, { "section", 2 }, { "style", 5 }, { "playMode", 1 }, { "variation", 73.25f }, { "velocity", 20 }, { "audioBypass", 1 }
     };
     for (const auto& [id, value] : changes)
         setRaw (source, id, value);
@@ -192,6 +191,8 @@ TEST (ProcessorState, IgnoresDamagedBlobs)
         { "empty value", blobForXml (R"(<PARAMETERS><PARAM id="swing" value=""/></PARAMETERS>)") },
         { "nan value", blobForXml (R"(<PARAMETERS><PARAM id="key" value="nan"/></PARAMETERS>)") },
         { "infinite value", blobForXml (R"(<PARAMETERS><PARAM id="velocity" value="1e999"/></PARAMETERS>)") },
+        // Lead bytes that promise more bytes than follow used to send the XML parser past the text.
+        { "invalid utf-8", blobWithHeader ("VC2!", 54, "<PARAMETERS><PARAM id=\"key\" value=\"11\xb8\xb8\xb8\xb8\x1f\xff\xff\xff\xff\xff\xff\xff\xffVC2!") },
     };
 
     for (const auto& [name, blob] : blobs)
