@@ -80,9 +80,10 @@ void QuillfenPluginAudioProcessor::feedMidiLearn (const juce::MidiBuffer& midi) 
             continue;
 
         const auto controller = (int) metadata.data[1];
-        const auto value = std::min ((int) metadata.data[2], 127);
+        const auto rawValue = (int) metadata.data[2];
         lastCcNumber.store (controller);
-        lastCcValue.store (value);
+        lastCcValue.store (rawValue);
+        const auto value = std::min (rawValue, 127);
         ccEventCounter.fetch_add (1);
 
         for (size_t slot = 0; slot < (size_t) numLearnSlots; ++slot)

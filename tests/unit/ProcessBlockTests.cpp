@@ -237,6 +237,13 @@ TEST (ProcessBlock, FeedsLearnedControllersIntoTheirMailboxes)
         EXPECT_EQ (processor.learnedCcPending[slot].load(), pending[slot]) << "slot " << slot;
         EXPECT_EQ (processor.learnedCcValues[slot].load(), values[slot]) << "slot " << slot;
     }
+
+    // A malformed data byte above 127 counts as 127.
+    const juce::uint8 malformed[] { 0xb3, 10, 200 };
+    loop.midi.clear();
+    loop.midi.addEvent (malformed, 3, 0);
+    processor.processBlock (loop.buffer, loop.midi);
+    EXPECT_EQ (processor.learnedCcValues[3].load(), 1.0f);
 }
 
 TEST (ProcessBlock, ReportsInputNoteActivityAndStoresThePlayModeForTheVoices)
