@@ -21,4 +21,7 @@ int runGenerate (ArgumentList& arguments);
 
 void printVaryHelp (std::ostream& out);
 int runVary (ArgumentList& arguments);
+
+void printRenderHelp (std::ostream& out);
+int runRender (ArgumentList& arguments);
 } // namespace tollvane::cli

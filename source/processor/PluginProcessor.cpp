@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/Ju08StyleSound.h"
+#include "processor/Ju08StyleVoice.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 #include "processor/StateValidation.h"
@@ -17,7 +19,14 @@ QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
     for (auto& pending : learnedCcPending)
         pending.store (false);
 
+    // The synthesiser never steals a sounding voice: with all twelve busy a new note is dropped.
+    for (int i = 0; i < 12; ++i)
+        previewSynth.addVoice (new Ju08StyleVoice (previewSynth.getSampleRate()));
+    previewSynth.setNoteStealingEnabled (false);
+    previewSynth.addSound (new Ju08StyleSound());
+
     audioBypassValue = apvts.getRawParameterValue (tollvane::ParameterIds::audioBypass);
+    playModeValue = apvts.getRawParameterValue (tollvane::ParameterIds::playMode);
 
     // The snapshots start out holding empty lists.
     resetCaptureState();

@@ -126,6 +126,14 @@ public:
     double hostBpm = 120.0;
 
 private:
+    // Block processing on the audio thread (ProcessBlock.cpp).
+    void updateSynthPlayMode() noexcept;
+    void feedMidiLearn (const juce::MidiBuffer& midi) noexcept;
+    void silencePreviewSynth (bool resetKeyboard) noexcept;
+    void playPreviewBlock (juce::MidiBuffer& midi, int numSamples, juce::int64 samplesPerStep) noexcept;
+    void renderSynthOutput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    std::atomic<float>* playModeValue = nullptr; // raw "playMode", looked up once at construction
+
     // Capture on the audio thread (CaptureRecording.cpp).
     void resetCaptureState() noexcept;
     void handleCaptureResetRequest() noexcept;

@@ -1,18 +1,153 @@
+// The audio thread's block: tempo, MIDI learn, silence requests, internal playback, capture, the
+// keyboard state and the output. It takes no lock of ours, waits on nothing and allocates nothing
+// (beyond what the host's MIDI buffer may need to grow).
 #include "processor/BlockTiming.h"
 #include "processor/PluginProcessor.h"
+#include "processor/PreviewPlayback.h"
+#include "processor/SynthPlayMode.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int kNumMidiChannels = 16;
+
+bool holdsAudibleNoteOn (const juce::MidiBuffer& midi) noexcept
+{
+    for (const auto metadata : midi)
+    {
+        const auto* data = metadata.data;
+        if (metadata.numBytes >= 3 && (data[0] & 0xf0) == 0x90 && data[2] != 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
 
+    const auto bypass = audioBypassValue != nullptr && audioBypassValue->load() >= 0.5f;
+    updateSynthPlayMode();
+
     hostBpm = tollvane::tempoFromPlayHead (getPlayHead());
     const auto samplesPerStep = tollvane::samplesPerStepFor (hostBpm, currentSampleRate);
+
+    feedMidiLearn (midiMessages);
+
+    if (previewNotesOffRequested.exchange (false))
+        silencePreviewSynth (true);
+    if (transposeNotesOffRequested.exchange (false))
+        silencePreviewSynth (true);
+    // The keyboard keeps its keys: the user may still be holding them when bypass is left.
+    if (bypass && ! wasBypassed)
+        silencePreviewSynth (false);
+
+    if (previewPlaying.load())
+        playPreviewBlock (midiMessages, numSamples, samplesPerStep);
 
     handleCaptureResetRequest();
     if (captureEnabled.load() && ! previewPlaying.load())
         recordCaptureBlock (midiMessages, numSamples, samplesPerStep);
     flushCaptureIfStopped (samplesPerStep);
 
+    if (holdsAudibleNoteOn (midiMessages))
+        midiInputActivity.store (8);
+
+    keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
+
+    if (bypass)
+        midiMessages.clear(); // the track's audio stays in the buffer untouched
+    else
+        renderSynthOutput (buffer, midiMessages);
+
+    wasBypassed = bypass;
+}
+
+void QuillfenPluginAudioProcessor::updateSynthPlayMode() noexcept
+{
+    if (playModeValue != nullptr)
+        gCurrentPlayModeForSynth.store (std::clamp (juce::roundToInt (playModeValue->load()), 0, 3));
+}
+
+void QuillfenPluginAudioProcessor::feedMidiLearn (const juce::MidiBuffer& midi) noexcept
+{
+    for (const auto metadata : midi)
+    {
+        if (metadata.numBytes < 3 || (metadata.data[0] & 0xf0) != 0xb0)
+            continue;
+
+        const auto controller = (int) metadata.data[1];
+        const auto rawValue = (int) metadata.data[2];
+        lastCcNumber.store (controller);
+        lastCcValue.store (rawValue);
+        const auto value = std::min (rawValue, 127);
+        ccEventCounter.fetch_add (1);
+
+        for (size_t slot = 0; slot < (size_t) numLearnSlots; ++slot)
+        {
+            if (learnedCcNumbers[slot].load() != controller)
+                continue;
+            learnedCcValues[slot].store ((float) value / 127.0f);
+            learnedCcPending[slot].store (true);
+        }
+    }
+}
+
+void QuillfenPluginAudioProcessor::silencePreviewSynth (bool resetKeyboard) noexcept
+{
+    for (int channel = 1; channel <= kNumMidiChannels; ++channel)
+        previewSynth.allNotesOff (channel, true);
+    outputNoteActive.fill (false);
+    if (resetKeyboard)
+        keyboardState.reset();
+}
+
+void QuillfenPluginAudioProcessor::playPreviewBlock (juce::MidiBuffer& midi, int numSamples, juce::int64 samplesPerStep) noexcept
+{
+    const auto playsCapture = activeNoteSource.load() == 1;
+    auto& snapshot = playsCapture ? capturedProcessedSnapshot : previewProcessedSnapshot;
+    const auto stepsTotal = playsCapture ? capturedLengthSteps.load() : previewLengthSteps.load();
+
+    tollvane::PlaybackWindow window;
+    window.blockStart = previewPositionSamples.load (std::memory_order_relaxed);
+    window.numSamples = numSamples;
+    window.samplesPerStep = samplesPerStep;
+    window.loopLength = tollvane::loopLengthSamples (samplesPerStep, stepsTotal);
+    window.earlyCut = tollvane::earlyCutSamples (currentSampleRate);
+    window.transpose = transposeSemitones.load();
+    window.looping = previewLooping.load();
+
+    {
+        tollvane::NoteSnapshot::RealtimeRead read (snapshot);
+        tollvane::schedulePlaybackEvents (read.notes(), window, outputNoteActive, midi);
+    }
+
+    const auto advance = tollvane::advancePlayback (window.blockStart, numSamples, window.loopLength, window.looping);
+    previewPositionSamples.store (advance.position, std::memory_order_relaxed);
+    previewProgress.store (advance.progress);
+
+    if (advance.finished)
+    {
+        // The next block silences the synthesiser through the ordinary stop request.
+        previewPlaying.store (false);
+        previewNotesOffRequested.store (true);
+    }
+}
+
+void QuillfenPluginAudioProcessor::renderSynthOutput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
     buffer.clear();
+    previewSynth.renderNextBlock (buffer, midi, 0, numSamples);
+
+    // Gentle saturation keeps twelve voices at full velocity inside ±1.
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = std::tanh ((samples[i] * 0.5f) * 0.85f);
+    }
 }

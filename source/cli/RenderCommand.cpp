@@ -1,0 +1,181 @@
+// tollvane-dav render: the loop played through the plug-in's own processor and preview
+// synthesiser, as an offline host would, and written as a WAV file.
+#include "cli/Commands.h"
+#include "cli/PatternOptions.h"
+#include "processor/BlockTiming.h"
+#include "processor/Ju08StyleVoice.h"
+#include "processor/PluginProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <iostream>
+
+namespace tollvane::cli
+{
+namespace
+{
+    constexpr int kBlockSize = 512; // what a typical host hands the plug-in
+    constexpr int kChannels = 2;
+    constexpr int kBitsPerSample = 24;
+
+    struct RenderOptions
+    {
+        PatternOptions pattern;
+        double bpm = 120.0;
+        int sampleRate = 48000;
+        int loops = 1;
+        juce::File wavFile;
+    };
+
+    // The host's transport as far as the plug-in uses it: a fixed tempo.
+    class FixedTempoPlayHead : public juce::AudioPlayHead
+    {
+    public:
+        explicit FixedTempoPlayHead (double tempo) : bpm (tempo) {}
+
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (bpm);
+            info.setIsPlaying (true);
+            return info;
+        }
+
+    private:
+        double bpm;
+    };
+
+    void checkWritable (const std::string& path, UsageErrors& errors, juce::File& target)
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        if (path.empty())
+            errors.report ("--out needs a file name");
+        else if (file.isDirectory())
+            errors.report ("cannot write " + path + ": it is a directory");
+        else if (! file.getParentDirectory().isDirectory())
+            errors.report ("cannot write " + path + ": its directory does not exist");
+        else if (! file.hasWriteAccess())
+            errors.report ("cannot write " + path + ": permission denied");
+        else
+            target = file;
+    }
+
+    RenderOptions parseRenderOptions (ArgumentList& arguments, UsageErrors& errors)
+    {
+        RenderOptions options;
+        consumePatternOptions (arguments, options.pattern, errors);
+
+        if (const auto text = arguments.takeValue ("--bpm", errors))
+            if (const auto value = parseNumber ("--bpm", *text, 20.0, 400.0, errors))
+                options.bpm = *value;
+        if (const auto text = arguments.takeValue ("--sample-rate", errors))
+            if (const auto value = parseInteger ("--sample-rate", *text, 8000, 192000, errors))
+                options.sampleRate = *value;
+        if (const auto text = arguments.takeValue ("--loops", errors))
+            if (const auto value = parseInteger ("--loops", *text, 1, 16, errors))
+                options.loops = *value;
+
+        const auto out = arguments.takeValue ("--out", errors);
+        arguments.reportUnknown (errors);
+
+        if (! out && ! errors.any())
+            errors.report ("nothing to write: give --out FILE.wav");
+        if (out && ! errors.any())
+            checkWritable (*out, errors, options.wavFile);
+        return options;
+    }
+
+    // Plays the loop `loops` times from its start and returns exactly that much audio.
+    juce::AudioBuffer<float> renderLoop (QuillfenPluginAudioProcessor& processor, const RenderOptions& options)
+    {
+        FixedTempoPlayHead playHead (options.bpm);
+        processor.setPlayHead (&playHead);
+        processor.setRateAndBufferSizeDetails (options.sampleRate, kBlockSize);
+        processor.prepareToPlay (options.sampleRate, kBlockSize);
+
+        // The same settings always give the same file.
+        for (int i = 0; i < processor.previewSynth.getNumVoices(); ++i)
+            if (auto* voice = dynamic_cast<Ju08StyleVoice*> (processor.previewSynth.getVoice (i)))
+                voice->seedRandom (i + 1);
+
+        const auto loopLength = loopLengthSamples (samplesPerStepFor (options.bpm, options.sampleRate), processor.previewLengthSteps.load());
+        juce::AudioBuffer<float> rendered (kChannels, (int) (loopLength * options.loops));
+
+        processor.previewLooping.store (options.loops > 1);
+        processor.playPreviewPattern();
+
+        juce::AudioBuffer<float> block (kChannels, kBlockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        for (int start = 0; start < rendered.getNumSamples(); start += kBlockSize)
+        {
+            const auto length = std::min (kBlockSize, rendered.getNumSamples() - start);
+            juce::AudioBuffer<float> part (block.getArrayOfWritePointers(), kChannels, length);
+            part.clear();
+            midi.clear();
+            processor.processBlock (part, midi);
+            for (int channel = 0; channel < kChannels; ++channel)
+                rendered.copyFrom (channel, start, part, channel, 0, length);
+        }
+
+        processor.setPlayHead (nullptr);
+        return rendered;
+    }
+
+    bool writeWav (const juce::AudioBuffer<float>& audio, double sampleRate, const juce::File& file)
+    {
+        file.deleteFile();
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        if (! stream->openedOk())
+            return false;
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), kBitsPerSample, {}, 0));
+        if (writer == nullptr)
+            return false;
+        stream.release(); // the writer owns it now
+
+        return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()) && writer->flush();
+    }
+} // namespace
+
+void printRenderHelp (std::ostream& out)
+{
+    out << "usage: tollvane-dav render [pattern options] [--bpm N] [--sample-rate N] [--loops N] --out FILE.wav\n"
+           "\n"
+           "Generates the plug-in's loop for the given settings, plays it through the plug-in's\n"
+           "preview synthesiser at the given tempo and writes the audio as a 24-bit stereo WAV file,\n"
+           "exactly the loop long (times --loops).\n"
+           "\n"
+           "pattern options:\n"
+        << patternOptionsHelp()
+        << "audio:\n"
+           "  --bpm N           tempo, 20 to 400 (default 120)\n"
+           "  --sample-rate N   8000 to 192000 (default 48000)\n"
+           "  --loops N         passes of the loop, 1 to 16; more than one plays it looping (default 1)\n"
+           "  --out FILE        the WAV file to write (replaced if it exists)\n";
+}
+
+int runRender (ArgumentList& arguments)
+{
+    UsageErrors errors;
+    const auto options = parseRenderOptions (arguments, errors);
+    if (errors.any())
+    {
+        std::cerr << "tollvane-dav render: " << errors.first() << " (see tollvane-dav render --help)\n";
+        return kExitUsage;
+    }
+
+    QuillfenPluginAudioProcessor processor;
+    applyPatternOptions (options.pattern, processor);
+    processor.regeneratePreviewPattern();
+
+    const auto audio = renderLoop (processor, options);
+    if (! writeWav (audio, options.sampleRate, options.wavFile))
+    {
+        std::cerr << "tollvane-dav render: could not write " << options.wavFile.getFullPathName() << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+} // namespace tollvane::cli

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+// The preview synthesiser's voice: saw, detuned pulse with pulse-width modulation, square sub an
+// octave down and a little noise, saturated and run through a resonant four-pole low-pass with its
+// own envelope. Every note draws small random deviations, and the play mode at note start picks
+// one of four characters, so repeated notes never sound machine-identical.
+class Ju08StyleVoice : public juce::SynthesiserVoice
+{
+public:
+    explicit Ju08StyleVoice (double sampleRate);
+    ~Ju08StyleVoice() override;
+
+    bool canPlaySound (juce::SynthesiserSound* sound) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound, int currentPitchWheelPosition) override;
+    void stopNote (float velocity, bool allowTailOff) override;
+    void pitchWheelMoved (int newPitchWheelValue) override;
+    void controllerMoved (int controllerNumber, int newControllerValue) override;
+    void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    // What the current note was given at its start.
+    int playMode() const noexcept { return voicePlayMode; }
+    float leftGain() const noexcept { return tone.leftGain; }
+    float rightGain() const noexcept { return tone.rightGain; }
+    float baseCutoffHz() const noexcept { return tone.baseCutoff; }
+    float noteOutputGain() const noexcept { return tone.outputGain; }
+    float deClickStep() const noexcept { return fadeInStep; }
+    double sawCyclesPerSample() const noexcept { return sawIncrement; }
+
+    // Makes the per-note deviations repeatable (offline renders, tests).
+    void seedRandom (juce::int64 seed) noexcept { voiceRandom.setSeed (seed); }
+
+private:
+    void silence() noexcept;
+
+    juce::ADSR ampEnvelope, filterEnvelope;
+
+    double sawPhase = 0, pulsePhase = 0, subPhase = 0, lfoPhase = 0;
+    double sawIncrement = 0, pulseIncrement = 0, subIncrement = 0, lfoIncrement = 0;
+    double driftPhase1 = 0, driftPhase2 = 0;
+    double driftIncrement1 = 0, driftIncrement2 = 0;
+
+    // What a note draws at its start and keeps until it ends.
+    struct Tone
+    {
+        float baseCutoff = 0, resonance = 0; // Hz; feedback from the last filter stage
+        float leftGain = 0, rightGain = 0; // pan
+        float outputGain = 0;
+        float sawLevel = 0, pulseLevel = 0, subLevel = 0, noiseLevel = 0;
+        float filterEnvelopeAmount = 0; // Hz added at full filter envelope
+        float lfoToCutoffAmount = 0; // Hz added at full LFO
+        float drive = 1, pwmDepth = 0;
+        float lowestCutoff = 70, highestCutoff = 6200;
+        float driftDepth1 = 0, driftDepth2 = 0;
+    };
+    Tone tone;
+
+    std::array<float, 4> ladderState {};
+    int voicePlayMode = 2;
+    float fadeInGain = 1, fadeInStep = 1;
+
+    juce::Random voiceRandom;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ju08StyleVoice)
+};

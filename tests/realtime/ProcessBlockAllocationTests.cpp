@@ -1,0 +1,153 @@
+// Proves that the block callback neither allocates nor frees memory on the audio thread once the
+// processor is warmed up, across every path the block can take.
+#include "realtime/AllocationCounter.h"
+#include "unit/ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using tollvane::NoteList;
+
+namespace
+{
+juce::MidiMessage at (juce::MidiMessage message, int offset)
+{
+    message.setTimeStamp (offset);
+    return message;
+}
+
+// A dense looping pattern: four-note chords on every step, the last ones crossing the loop end.
+NoteList densePattern (int firstPitch)
+{
+    NoteList notes;
+    for (int step = 0; step < 16; ++step)
+        for (int voice = 0; voice < 4; ++voice)
+            notes.push_back ({ step, step == 15 ? 3 : 1, firstPitch + voice * 4 + step % 3, 0.3f + 0.05f * (float) voice });
+    return notes;
+}
+
+struct Totals
+{
+    long allocations = 0, frees = 0, blocks = 0;
+};
+
+// Host side of the scenario: message-thread changes happen between blocks, uncounted; only the
+// processBlock calls themselves are counted.
+class Scenario
+{
+public:
+    explicit Scenario (QuillfenPluginAudioProcessor& p) : processor (p), host (p) {}
+
+    Totals run()
+    {
+        totals = {};
+        auto& p = processor;
+
+        tollvane::test::publishPattern (p, densePattern (48), 16);
+        tollvane::test::startPlayback (p, true);
+        blocks (200);
+
+        // A new pattern while playing: the old list must not be freed by the audio thread.
+        tollvane::test::publishPattern (p, densePattern (52), 16);
+        blocks (20);
+        p.regeneratePreviewPattern();
+        p.setReverseMidiEnabled (! p.reverseMidiEnabled.load());
+        blocks (40);
+
+        p.transposeSemitones.store (p.transposeSemitones.load() == 0 ? 5 : 0);
+        p.transposeNotesOffRequested.store (true);
+        p.learnedCcNumbers[0].store (74);
+        p.learnedCcNumbers[3].store (74);
+        blocks (4, { at (juce::MidiMessage::controllerEvent (1, 74, 100), 3), at (juce::MidiMessage::controllerEvent (9, 1, 5), 9) });
+
+        p.keyboardState.noteOn (1, 70, 0.9f); // the on-screen keyboard
+        blocks (3);
+        p.keyboardState.noteOff (1, 70, 0.0f);
+        blocks (3);
+
+        p.stopPreviewPattern();
+        blocks (3);
+
+        p.setMidiCaptureEnabled (true);
+        for (int i = 0; i < 20; ++i)
+            blocks (1, { at (juce::MidiMessage::noteOn (1, 60 + i % 5, (juce::uint8) 90), 10), at (juce::MidiMessage::noteOn (2, 60 + (i + 1) % 5, (juce::uint8) 80), 100), at (juce::MidiMessage::noteOff (1, 60 + (i + 2) % 5), 300) });
+        p.setMidiCaptureEnabled (false);
+        blocks (2);
+        p.syncCapturedMidiFromRealtime (false);
+
+        p.capturedSourceSnapshot.publish (std::make_shared<const NoteList> (densePattern (40)));
+        p.rebuildCapturedProcessedSnapshot();
+        p.activeNoteSource.store (1);
+        tollvane::test::startPlayback (p, true);
+        blocks (20);
+        p.activeNoteSource.store (0);
+
+        tollvane::test::setParameter (p, "audioBypass", 1.0f);
+        blocks (5, { at (juce::MidiMessage::noteOn (1, 65, (juce::uint8) 90), 0) });
+        tollvane::test::setParameter (p, "audioBypass", 0.0f);
+        blocks (5);
+
+        tollvane::test::setParameter (p, "playMode", (float) ((juce::roundToInt (p.apvts.getRawParameterValue ("playMode")->load()) + 1) % 4));
+        tollvane::test::startPlayback (p, false); // one pass to its end, then the silencing block
+        while (p.previewPlaying.load())
+            blocks (1);
+        blocks (2);
+        return totals;
+    }
+
+private:
+    void blocks (int numBlocks, const std::vector<juce::MidiMessage>& input = {})
+    {
+        for (int i = 0; i < numBlocks; ++i)
+        {
+            host.midi.clear();
+            for (const auto& message : input)
+                host.midi.addEvent (message, (int) message.getTimeStamp());
+            for (int channel = 0; channel < host.buffer.getNumChannels(); ++channel)
+                juce::FloatVectorOperations::fill (host.buffer.getWritePointer (channel), 0.25f, host.buffer.getNumSamples());
+
+            ScopedAllocationCount count;
+            processor.processBlock (host.buffer, host.midi);
+            totals.allocations += count.allocations();
+            totals.frees += count.frees();
+            ++totals.blocks;
+        }
+    }
+
+    QuillfenPluginAudioProcessor& processor;
+    tollvane::test::HostLoop host;
+    Totals totals;
+};
+} // namespace
+
+TEST (RealtimeAllocation, TheCounterSeesAllocationsAndFreesOfTheCountingThreadOnly)
+{
+    static void* volatile sink = nullptr;
+    ScopedAllocationCount count;
+    sink = new int (1);
+    delete static_cast<int*> (sink);
+    sink = ::operator new (64, std::align_val_t (64));
+    ::operator delete (sink, std::align_val_t (64));
+
+    std::thread other ([]
+                       { sink = new std::vector<int> (100); delete static_cast<std::vector<int>*> (sink); });
+    const auto beforeJoin = count.allocations(); // std::thread may allocate its state here
+    other.join();
+
+    EXPECT_GE (beforeJoin, 2);
+    EXPECT_EQ (count.allocations(), beforeJoin) << "the other thread's allocations are not counted";
+    EXPECT_GE (count.frees(), 2);
+}
+
+TEST (RealtimeAllocation, ProcessBlockNeitherAllocatesNorFreesAfterWarmUp)
+{
+    QuillfenPluginAudioProcessor processor;
+    Scenario scenario (processor);
+    scenario.run(); // warm-up: first use of everything
+
+    const auto totals = scenario.run();
+    EXPECT_GT (totals.blocks, 400);
+    EXPECT_EQ (totals.allocations, 0);
+    EXPECT_EQ (totals.frees, 0);
+}
