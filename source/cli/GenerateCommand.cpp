@@ -1,7 +1,7 @@
 // tollvane-dav generate: the plug-in run headless, as an offline host would, writing its loop as
 // a MIDI file and/or JSON.
+#include "cli/CommandOutput.h"
 #include "cli/Commands.h"
-#include "cli/NoteListJson.h"
 #include "cli/PatternOptions.h"
 #include "processor/PluginProcessor.h"
 
@@ -18,26 +18,6 @@ namespace
         bool printJson = false;
     };
 
-    // Refuses a target that cannot be written before anything is generated or written.
-    std::optional<juce::File> checkedOutputFile (const std::string& path, UsageErrors& errors)
-    {
-        if (path.empty())
-        {
-            errors.report ("--out needs a file name");
-            return std::nullopt;
-        }
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-        if (file.isDirectory())
-            errors.report ("cannot write " + path + ": it is a directory");
-        else if (! file.getParentDirectory().isDirectory())
-            errors.report ("cannot write " + path + ": its directory does not exist");
-        else if (! file.hasWriteAccess())
-            errors.report ("cannot write " + path + ": permission denied");
-        else
-            return file;
-        return std::nullopt;
-    }
-
     GenerateOptions parseGenerateOptions (ArgumentList& arguments, UsageErrors& errors)
     {
         GenerateOptions options;
@@ -47,7 +27,7 @@ namespace
         arguments.reportUnknown (errors);
 
         if (out && ! errors.any())
-            options.midiFile = checkedOutputFile (*out, errors);
+            options.midiFile = writableOutputFile (*out, errors);
         if (! out && ! options.printJson && ! errors.any())
             errors.report ("nothing to write: give --out FILE and/or --json");
         return options;
@@ -73,28 +53,12 @@ int runGenerate (ArgumentList& arguments)
     UsageErrors errors;
     const auto options = parseGenerateOptions (arguments, errors);
     if (errors.any())
-    {
-        std::cerr << "tollvane-dav generate: " << errors.first() << " (see tollvane-dav generate --help)\n";
-        return kExitUsage;
-    }
+        return reportUsageError ("generate", errors);
 
     QuillfenPluginAudioProcessor processor;
     applyPatternOptions (options.pattern, processor);
     processor.regeneratePreviewPattern();
 
-    if (options.midiFile && ! processor.writePreviewMidiToFile (*options.midiFile))
-    {
-        std::cerr << "tollvane-dav generate: could not write " << options.midiFile->getFullPathName() << "\n";
-        return kExitFailure;
-    }
-
-    if (options.printJson)
-    {
-        const auto notes = processor.getPreviewNotesSnapshot();
-        std::cout << noteListToJson (notes != nullptr ? *notes : NoteList {},
-                                     processor.previewLengthSteps.load(),
-                                     processor.transposeSemitones.load());
-    }
-    return kExitOk;
+    return writeActiveLoop ("generate", processor, options.midiFile, options.printJson);
 }
 } // namespace tollvane::cli

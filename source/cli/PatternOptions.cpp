@@ -1,5 +1,6 @@
 #include "cli/PatternOptions.h"
 
+#include "cli/CommandOutput.h"
 #include "engine/PatternTables.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
@@ -79,12 +80,6 @@ namespace
             if (const auto value = parseInteger (option, *text, low, high, errors))
                 target = *value;
     }
-
-    void setRawValue (QuillfenPluginAudioProcessor& processor, const char* parameterId, float value)
-    {
-        auto* parameter = processor.apvts.getParameter (parameterId);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
 } // namespace
 
 void consumePatternOptions (ArgumentList& arguments, PatternOptions& options, UsageErrors& errors)
@@ -133,15 +128,15 @@ const char* patternOptionsHelp()
 void applyPatternOptions (const PatternOptions& options, QuillfenPluginAudioProcessor& processor)
 {
     namespace ids = ParameterIds;
-    setRawValue (processor, ids::density, options.density);
-    setRawValue (processor, ids::variation, options.variation);
-    setRawValue (processor, ids::swing, options.swing);
-    setRawValue (processor, ids::humanize, options.humanize);
-    setRawValue (processor, ids::fillLength, (float) options.barsIndex);
-    setRawValue (processor, ids::key, (float) options.key);
-    setRawValue (processor, ids::section, (float) options.section);
-    setRawValue (processor, ids::style, (float) options.style);
-    setRawValue (processor, ids::playMode, (float) options.playMode);
+    setParameterValue (processor, ids::density, options.density);
+    setParameterValue (processor, ids::variation, options.variation);
+    setParameterValue (processor, ids::swing, options.swing);
+    setParameterValue (processor, ids::humanize, options.humanize);
+    setParameterValue (processor, ids::fillLength, (float) options.barsIndex);
+    setParameterValue (processor, ids::key, (float) options.key);
+    setParameterValue (processor, ids::section, (float) options.section);
+    setParameterValue (processor, ids::style, (float) options.style);
+    setParameterValue (processor, ids::playMode, (float) options.playMode);
     processor.patternSeedOffset = options.seedOffset;
     processor.transposeSemitones.store (options.transposeSemitones);
 }

@@ -1,5 +1,6 @@
 // tollvane-dav render: the loop played through the plug-in's own processor and preview
 // synthesiser, as an offline host would, and written as a WAV file.
+#include "cli/CommandOutput.h"
 #include "cli/Commands.h"
 #include "cli/PatternOptions.h"
 #include "processor/BlockTiming.h"
@@ -45,21 +46,6 @@ namespace
         double bpm;
     };
 
-    void checkWritable (const std::string& path, UsageErrors& errors, juce::File& target)
-    {
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-        if (path.empty())
-            errors.report ("--out needs a file name");
-        else if (file.isDirectory())
-            errors.report ("cannot write " + path + ": it is a directory");
-        else if (! file.getParentDirectory().isDirectory())
-            errors.report ("cannot write " + path + ": its directory does not exist");
-        else if (! file.hasWriteAccess())
-            errors.report ("cannot write " + path + ": permission denied");
-        else
-            target = file;
-    }
-
     RenderOptions parseRenderOptions (ArgumentList& arguments, UsageErrors& errors)
     {
         RenderOptions options;
@@ -81,7 +67,8 @@ namespace
         if (! out && ! errors.any())
             errors.report ("nothing to write: give --out FILE.wav");
         if (out && ! errors.any())
-            checkWritable (*out, errors, options.wavFile);
+            if (const auto file = writableOutputFile (*out, errors))
+                options.wavFile = *file;
         return options;
     }
 
@@ -161,10 +148,7 @@ int runRender (ArgumentList& arguments)
     UsageErrors errors;
     const auto options = parseRenderOptions (arguments, errors);
     if (errors.any())
-    {
-        std::cerr << "tollvane-dav render: " << errors.first() << " (see tollvane-dav render --help)\n";
-        return kExitUsage;
-    }
+        return reportUsageError ("render", errors);
 
     QuillfenPluginAudioProcessor processor;
     applyPatternOptions (options.pattern, processor);

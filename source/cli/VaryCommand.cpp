@@ -1,7 +1,7 @@
 // tollvane-dav vary: a MIDI take put through the plug-in's capture transform, as if it had been
 // played into the plug-in, captured and varied with the knobs.
+#include "cli/CommandOutput.h"
 #include "cli/Commands.h"
-#include "cli/NoteListJson.h"
 #include "cli/PatternOptions.h"
 #include "cli/TakeReader.h"
 #include "processor/ParameterIds.h"
@@ -67,20 +67,12 @@ namespace
             errors.report ("give the take to vary with --in FILE");
         else if (! out && ! options.printJson)
             errors.report ("nothing to write: give --out FILE and/or --json");
-        else if (out && out->empty())
-            errors.report ("--out needs a file name");
 
         if (in)
             options.input = fileFromArgument (*in);
-        if (out)
-            options.midiFile = fileFromArgument (*out);
+        if (out && ! errors.any())
+            options.midiFile = writableOutputFile (*out, errors);
         return options;
-    }
-
-    void setParameter (QuillfenPluginAudioProcessor& processor, const char* parameterId, float value)
-    {
-        auto* parameter = processor.apvts.getParameter (parameterId);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
     // The processor in the state the editor leaves it in after a capture: the take committed as
@@ -94,10 +86,10 @@ namespace
         processor.activeNoteSource.store (1);
 
         namespace ids = ParameterIds;
-        setParameter (processor, ids::density, options.density);
-        setParameter (processor, ids::variation, options.variation);
-        setParameter (processor, ids::velocity, options.velocity);
-        setParameter (processor, ids::key, (float) options.key);
+        setParameterValue (processor, ids::density, options.density);
+        setParameterValue (processor, ids::variation, options.variation);
+        setParameterValue (processor, ids::velocity, options.velocity);
+        setParameterValue (processor, ids::key, (float) options.key);
         processor.captureTransposeSemitones.store (12 * options.octaveShift);
 
         processor.applyTransformToCapture();
@@ -133,10 +125,7 @@ int runVary (ArgumentList& arguments)
     UsageErrors errors;
     const auto options = parseVaryOptions (arguments, errors);
     if (errors.any())
-    {
-        std::cerr << "tollvane-dav vary: " << errors.first() << " (see tollvane-dav vary --help)\n";
-        return kExitUsage;
-    }
+        return reportUsageError ("vary", errors);
 
     std::string readError;
     const auto take = readTakeAsCapture (options.input, readError);
@@ -152,19 +141,6 @@ int runVary (ArgumentList& arguments)
     QuillfenPluginAudioProcessor processor;
     varyAsThePlugInDoes (processor, *take, options);
 
-    if (options.midiFile && ! processor.writePreviewMidiToFile (*options.midiFile))
-    {
-        std::cerr << "tollvane-dav vary: could not write " << options.midiFile->getFullPathName() << "\n";
-        return kExitFailure;
-    }
-
-    if (options.printJson)
-    {
-        const auto notes = processor.getCapturedNotesSnapshot();
-        std::cout << noteListToJson (notes != nullptr ? *notes : NoteList {},
-                                     processor.capturedLengthSteps.load(),
-                                     processor.transposeSemitones.load());
-    }
-    return kExitOk;
+    return writeActiveLoop ("vary", processor, options.midiFile, options.printJson);
 }
 } // namespace tollvane::cli

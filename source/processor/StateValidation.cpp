@@ -1,6 +1,7 @@
 #include "processor/StateValidation.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace tollvane
 {
@@ -12,6 +13,18 @@ namespace
         if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
             return false;
         return std::isfinite (trimmed.getDoubleValue());
+    }
+
+    // What our own writer produces: one XML declaration at the very start, then elements and
+    // attributes. Comments, CDATA, DOCTYPEs and further processing instructions never come from
+    // it, and the parser can loop forever on a processing instruction between child elements.
+    bool holdsOnlyPlainMarkup (std::string_view text)
+    {
+        text = text.substr (0, text.find ('\0'));
+        if (text.find ("<!") != std::string_view::npos)
+            return false;
+        const auto instruction = text.find ("<?", 1);
+        return instruction == std::string_view::npos;
     }
 } // namespace
 
@@ -26,6 +39,9 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
     const auto* text = static_cast<const char*> (data) + headerSize;
 
     if (textLength > 0 && ! juce::CharPointer_UTF8::isValidString (text, textLength))
+        return nullptr;
+
+    if (textLength > 0 && ! holdsOnlyPlainMarkup ({ text, (size_t) textLength }))
         return nullptr;
 
     return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);

@@ -162,6 +162,7 @@ def check_refusals(tool, folder):
         (["--in", take, "--out", out, "--density", "101"], "density out of range"),
         (["--in", take, "--out", out, "--key", "H"], "unknown key"),
         (["--in", take, "--out", out, "--swing", "20"], "option vary does not take"),
+        (["--in", take, "--out", os.path.join(folder, "no-such-folder", "out.mid")], "output folder missing"),
     ]
     for arguments, why in cases:
         result = run(tool, arguments)

@@ -191,6 +191,9 @@ TEST (ProcessorState, IgnoresDamagedBlobs)
         { "empty value", blobForXml (R"(<PARAMETERS><PARAM id="swing" value=""/></PARAMETERS>)") },
         { "nan value", blobForXml (R"(<PARAMETERS><PARAM id="key" value="nan"/></PARAMETERS>)") },
         { "infinite value", blobForXml (R"(<PARAMETERS><PARAM id="velocity" value="1e999"/></PARAMETERS>)") },
+        // Markup our writer never produces; the first used to hang the XML parser.
+        { "processing instruction", blobForXml ("<PARAMETERS>\r\n  <?x ?>\r\n<PARAM id=\"key\" value=\"1\"/></PARAMETERS>") },
+        { "comment", blobForXml ("<PARAMETERS><!-- x --><PARAM id=\"key\" value=\"1\"/></PARAMETERS>") },
         // Lead bytes that promise more bytes than follow used to send the XML parser past the text.
         { "invalid utf-8", blobWithHeader ("VC2!", 54, "<PARAMETERS><PARAM id=\"key\" value=\"11\xb8\xb8\xb8\xb8\x1f\xff\xff\xff\xff\xff\xff\xff\xffVC2!") },
     };
