@@ -1,5 +1,7 @@
 #include "engine/CaptureTransform.h"
 
+#include "engine/SeededRandom.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -39,7 +41,7 @@ NoteList transformCapture (const NoteList& recorded, const CaptureTransformInput
     const auto spread = std::max (juce::roundToInt (3.0f * (v * v)), 1);
 
     // Seeded from the variation knob alone, so equal knob settings give equal variations.
-    juce::Random random ((juce::int64) (v * 100000.0f));
+    SeededRandom random ((std::int64_t) (v * 100000.0f));
 
     NoteList result;
     result.reserve (recorded.size() * 5 / 2);

@@ -24,7 +24,17 @@ inline bool comesBeforeInPitch (const PreviewNote& a, const PreviewNote& b) noex
     return a.lengthSteps > b.lengthSteps;
 }
 
-// Inline so the sorts in the generator's hot path can inline the comparisons.
-inline void sortByTime (NoteList& notes) { std::sort (notes.begin(), notes.end(), comesBeforeInTime); }
-inline void sortByPitch (NoteList& notes) { std::sort (notes.begin(), notes.end(), comesBeforeInPitch); }
+// The lambdas let the sorts inline the comparisons (a function pointer would be called per compare);
+// the generator sorts twice per loop.
+inline void sortByTime (NoteList& notes)
+{
+    std::sort (notes.begin(), notes.end(), [] (const PreviewNote& a, const PreviewNote& b)
+               { return comesBeforeInTime (a, b); });
+}
+
+inline void sortByPitch (NoteList& notes)
+{
+    std::sort (notes.begin(), notes.end(), [] (const PreviewNote& a, const PreviewNote& b)
+               { return comesBeforeInPitch (a, b); });
+}
 } // namespace tollvane

@@ -3,6 +3,7 @@
 // Shared by the generator's layers and passes; not part of the engine's public surface.
 
 #include "engine/PatternGenerator.h"
+#include "engine/SeededRandom.h"
 
 #include <juce_core/juce_core.h>
 
@@ -52,7 +53,7 @@ class PatternDraws
 {
 public:
     PatternDraws (std::uint32_t seed, float velocitySpread) noexcept
-        : random ((juce::int64) (std::int32_t) seed), spread (velocitySpread) {}
+        : random ((std::int64_t) (std::int32_t) seed), spread (velocitySpread) {}
 
     float next() noexcept { return random.nextFloat(); }
     bool nextBit() noexcept { return random.nextBool(); } // bit 46 of the new state
@@ -65,7 +66,7 @@ public:
     }
 
 private:
-    juce::Random random;
+    SeededRandom random;
     float spread;
 };
 

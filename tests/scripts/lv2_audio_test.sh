@@ -6,18 +6,10 @@ set -euo pipefail
 bundle=$(realpath "$1")
 uri="$2"
 
-work=$(mktemp -d)
-export JACK_DEFAULT_SERVER="tollvane-audio-$$"
-export JACK_NO_AUDIO_RESERVATION=1
+source "$(dirname "$0")/jack_session.sh"
 export LV2_PATH="$(dirname "$bundle")"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "${jack_pid:-}" ] && kill "$jack_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work="$jack_work"
+trap stop_jack_session EXIT
 
 fail() { echo "FAIL: $*" >&2; echo "--- jalv output:" >&2; cat "$work/jalv.log" >&2 || true; exit 1; }
 
@@ -34,22 +26,20 @@ levels() {
     sox "$1" -n remix "$2" stat 2>&1 | awk '/^Maximum amplitude/ { peak = $3 } /^RMS +amplitude/ { rms = $3 } END { print peak, rms }'
 }
 
-jackd --no-realtime -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
-jack_pid=$!
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
-jack_lsp >/dev/null 2>&1 || { cat "$work/jackd.log" >&2; fail "jackd did not start"; }
+start_jack_session
 
 # jalv reads commands on stdin; keep it open for the whole run.
 mkfifo "$work/stdin"
+# Held open read-write first, so that neither side blocks opening the pipe.
+exec 3<>"$work/stdin"
 stdbuf -o0 -e0 jalv -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
-pids+=($!)
-exec 3>"$work/stdin"
+jalv_pid=$!
+jack_children+=("$jalv_pid")
 wait_for_port tollvane:in
 wait_for_port tollvane:audio_out_2
 
 # The track's audio: a click every quarter second into both inputs.
-jack_metro -n track -b 240 -f 880 -A 0.5 -D 50 >"$work/metro.log" 2>&1 &
-pids+=($!)
+start_jack_client jack_metro -n track -b 240 -f 880 -A 0.5 -D 50 >"$work/metro.log" 2>&1
 wait_for_port track:240_bpm
 jack_connect track:240_bpm tollvane:audio_in_1
 jack_connect track:240_bpm tollvane:audio_in_2
@@ -59,14 +49,13 @@ jack_connect track:240_bpm tollvane:audio_in_2
 jack_rec -f "$work/quiet.wav" -d 1 -b 24 track:240_bpm tollvane:audio_out_1 tollvane:audio_out_2 >/dev/null 2>&1
 
 # A two-second loop of three overlapping notes.
-jack_midiseq notes 96000 0 60 36000 24000 64 36000 48000 67 36000 >"$work/midiseq.log" 2>&1 &
-pids+=($!)
+start_jack_client jack_midiseq notes 96000 0 60 36000 24000 64 36000 48000 67 36000 >"$work/midiseq.log" 2>&1
 wait_for_port notes:out
 jack_connect notes:out tollvane:in
 
 jack_rec -f "$work/notes.wav" -d 3 -b 24 track:240_bpm tollvane:audio_out_1 tollvane:audio_out_2 >/dev/null 2>&1
 
-kill -0 "${pids[0]}" 2>/dev/null || fail "jalv exited"
+kill -0 "$jalv_pid" 2>/dev/null || fail "jalv exited"
 
 for channel in 2 3; do
     read -r peak rms < <(levels "$work/notes.wav" "$channel")

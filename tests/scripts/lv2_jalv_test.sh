@@ -6,17 +6,10 @@ set -euo pipefail
 bundle=$(realpath "$1")
 uri="$2"
 
-work=$(mktemp -d)
-export JACK_DEFAULT_SERVER="tollvane-lv2-$$"
-export JACK_NO_AUDIO_RESERVATION=1
+source "$(dirname "$0")/jack_session.sh"
 export LV2_PATH="$(dirname "$bundle")"
-cleanup() {
-    [ -n "${jalv_pid:-}" ] && kill "$jalv_pid" 2>/dev/null || true
-    [ -n "${jack_pid:-}" ] && kill "$jack_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work="$jack_work"
+trap stop_jack_session EXIT
 
 fail() { echo "FAIL: $*" >&2; echo "--- jalv output:" >&2; cat "$work/jalv.log" >&2 || true; exit 1; }
 
@@ -29,16 +22,15 @@ for id in $parameters; do
     grep -q "^plug:$id\$" "$bundle/dsp.ttl" || fail "bundle does not declare parameter $id"
 done
 
-jackd --no-realtime -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
-jack_pid=$!
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
-jack_lsp >/dev/null 2>&1 || { cat "$work/jackd.log" >&2; fail "jackd did not start"; }
+start_jack_session
 
 # jalv reads commands on stdin; keep it open until the checks are done.
 mkfifo "$work/stdin"
+# Held open read-write first, so that neither side blocks opening the pipe.
+exec 3<>"$work/stdin"
 stdbuf -o0 -e0 jalv -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
-exec 3>"$work/stdin"
+jack_children+=("$jalv_pid")
 
 for _ in $(seq 100); do
     jack_lsp 2>/dev/null | grep -q '^tollvane:' && break
