@@ -1,5 +1,6 @@
 #include "processor/Ju08StyleVoice.h"
 
+#include "processor/FastSine.h"
 #include "processor/FastTanh.h"
 #include "processor/Ju08PlayModes.h"
 #include "processor/Ju08StyleSound.h"
@@ -12,8 +13,6 @@ namespace
 constexpr float kTwoPi = juce::MathConstants<float>::twoPi;
 constexpr float kPanCentreGain = 0.707f;
 
-float sineOfPhase (double phase) noexcept { return std::sin ((float) (juce::MathConstants<double>::twoPi * phase)); }
-
 void wrapPhase (double& phase) noexcept
 {
     if (phase >= 1.0)
@@ -24,7 +23,6 @@ void wrapPhase (double& phase) noexcept
 Ju08StyleVoice::Ju08StyleVoice (double sampleRate)
 {
     setCurrentPlaybackSampleRate (sampleRate);
-    voiceRandom.setSeedRandomly();
 }
 
 Ju08StyleVoice::~Ju08StyleVoice() = default;
@@ -162,7 +160,8 @@ void Ju08StyleVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
     if (sawIncrement == 0.0 || numSamples <= 0 || numChannels == 0)
         return;
 
-    const auto fs = (float) std::max (getSampleRate(), 1.0);
+    // -2π / fs, so that the filter coefficient needs no division per sample.
+    const auto radiansPerSampleAtOneHz = -kTwoPi / (float) std::max (getSampleRate(), 1.0);
     auto* left = outputBuffer.getWritePointer (0);
     auto* right = numChannels > 1 ? outputBuffer.getWritePointer (1) : nullptr;
 
@@ -185,7 +184,7 @@ void Ju08StyleVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
             break;
         }
 
-        const auto lfo = sineOfPhase (lfoPhase);
+        const auto lfo = tollvane::sineOfCycle (lfoPhase);
         const auto pulseWidth = std::clamp (0.5f + t.pwmDepth * lfo, 0.2f, 0.8f);
 
         const auto saw = (float) (2.0 * sawPhase - 1.0);
@@ -196,7 +195,7 @@ void Ju08StyleVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
         const auto mix = tollvane::fastTanh (t.drive * (noise * t.noiseLevel + pulse * t.pulseLevel + saw * t.sawLevel + sub * t.subLevel));
 
         const auto cutoff = std::clamp (t.baseCutoff + t.filterEnvelopeAmount * e + t.lfoToCutoffAmount * lfo, t.lowestCutoff, t.highestCutoff);
-        const auto g = 1.0f - std::exp (-kTwoPi * cutoff / fs);
+        const auto g = 1.0f - std::exp (cutoff * radiansPerSampleAtOneHz);
 
         // Feedback uses the last stage as it was before this sample.
         const auto x = mix - ladder[3] * t.resonance;
@@ -223,7 +222,7 @@ void Ju08StyleVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
         }
 
         // Two slow sines drift the oscillators by different amounts, like an analogue voice.
-        const auto drift = t.driftDepth1 * sineOfPhase (driftPhase1) + t.driftDepth2 * sineOfPhase (driftPhase2);
+        const auto drift = t.driftDepth1 * tollvane::sineOfCycle (driftPhase1) + t.driftDepth2 * tollvane::sineOfCycle (driftPhase2);
         sawPhase += (1.0 + 0.42 * drift) * sawIncrement;
         pulsePhase += (1.0 - 0.58 * drift) * pulseIncrement;
         subPhase += (1.0 + 0.3 * drift) * subIncrement;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SeededRandom.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -63,7 +65,7 @@ private:
     int voicePlayMode = 2;
     float fadeInGain = 1, fadeInStep = 1;
 
-    juce::Random voiceRandom;
+    tollvane::SeededRandom voiceRandom { juce::Random::getSystemRandom().nextInt64() };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ju08StyleVoice)
 };

@@ -18,7 +18,7 @@ TEST (SeededRandom, FollowsJuceRandomDrawForDraw)
 
         for (int i = 0; i < 20000; ++i)
         {
-            switch (i % 5)
+            switch (i % 6)
             {
                 case 0:
                     ASSERT_EQ (random.nextFloat(), reference.nextFloat());
@@ -31,6 +31,9 @@ TEST (SeededRandom, FollowsJuceRandomDrawForDraw)
                     break;
                 case 3:
                     ASSERT_EQ (random.nextInt (7), reference.nextInt (7));
+                    break;
+                case 4:
+                    ASSERT_EQ (random.nextDouble(), reference.nextDouble());
                     break;
                 default:
                     ASSERT_EQ (random.nextInt(), reference.nextInt());
