@@ -6,12 +6,12 @@ namespace tollvane
 {
 void buildPreviewMidiFile (const NoteList& notes, int lengthSteps, juce::MidiFile& file, int transposeSemitones)
 {
-    const auto loopEndTick = std::max ((juce::int64) lengthSteps * kMidiTicksPerStep, (juce::int64) 1);
+    const auto loopEndTick = std::max (ticksAtStep (lengthSteps), (juce::int64) 1);
 
     juce::MidiMessageSequence track;
     for (const auto& note : notes)
     {
-        const auto onTick = std::max ((juce::int64) note.startStep * kMidiTicksPerStep, (juce::int64) 0);
+        const auto onTick = std::max (ticksAtStep (note.startStep), (juce::int64) 0);
 
         // The track must end with its end-of-track event, and the clip must stay one loop long so
         // that a host loops it in time, so notes are cut at the loop end rather than the track made
@@ -20,7 +20,7 @@ void buildPreviewMidiFile (const NoteList& notes, int lengthSteps, juce::MidiFil
         if (onTick >= loopEndTick)
             continue;
 
-        const auto endTick = ((juce::int64) note.startStep + note.lengthSteps) * kMidiTicksPerStep;
+        const auto endTick = ticksAtStep ((juce::int64) note.startStep + note.lengthSteps);
         const auto offTick = std::min (std::max (endTick, onTick + 1), loopEndTick);
 
         const auto pitch = std::clamp (note.noteNumber + transposeSemitones, 0, 127);
