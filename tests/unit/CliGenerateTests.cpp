@@ -2,6 +2,8 @@
 #include "engine/MidiExport.h"
 #include "engine/PatternGenerator.h"
 
+#include "support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -58,8 +60,9 @@ TEST (CliGenerate, OptionsInTheUsersWordsReachTheParameters)
         { "--transpose 12 --density 0.5", inputs (0.5f, 40, 20, 35, 0, 0, 0, 0, 2, 0), 12 },
     };
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tollvane-cli", "");
-    ASSERT_TRUE (folder.createDirectory());
+    const ScratchFolder scratch ("tollvane-cli");
+    const auto& folder = scratch.get();
+    ASSERT_TRUE (folder.isDirectory());
     for (const auto& c : cases)
     {
         const auto file = folder.getChildFile ("loop.mid");
@@ -73,7 +76,6 @@ TEST (CliGenerate, OptionsInTheUsersWordsReachTheParameters)
         ASSERT_TRUE (file.loadFileAsData (written));
         EXPECT_EQ (written, expectedFile (c.inputs, c.transpose)) << c.arguments;
     }
-    folder.deleteRecursively();
 }
 
 TEST (CliGenerate, JsonCarriesEveryNoteExactly)

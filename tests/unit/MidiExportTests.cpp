@@ -2,6 +2,8 @@
 #include "engine/MidiExport.h"
 #include "processor/PluginProcessor.h"
 
+#include "support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 using tollvane::NoteList;
@@ -72,10 +74,10 @@ std::vector<Event> readWithMido (const juce::File& file)
 class MidiExport : public ::testing::Test
 {
 protected:
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tollvane-export", "");
+    ScratchFolder scratch { "tollvane-export" };
+    const juce::File& folder = scratch.get();
 
-    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
-    void TearDown() override { folder.deleteRecursively(); }
+    void SetUp() override { ASSERT_TRUE (folder.isDirectory()); }
 
     juce::File writeBuilt (const NoteList& notes, int lengthSteps, int transpose)
     {
