@@ -6,37 +6,15 @@ set -euo pipefail
 bundle=$(realpath "$1")
 uri="$2"
 
-source "$(dirname "$0")/jack_session.sh"
-export LV2_PATH="$(dirname "$bundle")"
-work="$jack_work"
-trap stop_jack_session EXIT
-
-fail() { echo "FAIL: $*" >&2; echo "--- jalv output:" >&2; cat "$work/jalv.log" >&2 || true; exit 1; }
-
-wait_for_port() {
-    for _ in $(seq 100); do
-        jack_lsp 2>/dev/null | grep -qx "$1" && return 0
-        sleep 0.1
-    done
-    fail "port $1 did not appear"
-}
+source "$(dirname "$0")/lv2_host_session.sh"
 
 # Prints "<peak> <rms>" of one channel of a recording.
 levels() {
     sox "$1" -n remix "$2" stat 2>&1 | awk '/^Maximum amplitude/ { peak = $3 } /^RMS +amplitude/ { rms = $3 } END { print peak, rms }'
 }
 
-start_jack_session
-
-# jalv reads commands on stdin; keep it open for the whole run.
-mkfifo "$work/stdin"
-# Held open read-write first, so that neither side blocks opening the pipe.
-exec 3<>"$work/stdin"
-stdbuf -o0 -e0 jalv -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
-jalv_pid=$!
-jack_children+=("$jalv_pid")
-wait_for_port tollvane:in
-wait_for_port tollvane:audio_out_2
+start_jack_server
+start_jalv
 
 # The track's audio: a click every quarter second into both inputs.
 start_jack_client jack_metro -n track -b 240 -f 880 -A 0.5 -D 50 >"$work/metro.log" 2>&1

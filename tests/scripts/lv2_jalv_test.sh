@@ -6,12 +6,7 @@ set -euo pipefail
 bundle=$(realpath "$1")
 uri="$2"
 
-source "$(dirname "$0")/jack_session.sh"
-export LV2_PATH="$(dirname "$bundle")"
-work="$jack_work"
-trap stop_jack_session EXIT
-
-fail() { echo "FAIL: $*" >&2; echo "--- jalv output:" >&2; cat "$work/jalv.log" >&2 || true; exit 1; }
+source "$(dirname "$0")/lv2_host_session.sh"
 
 parameters="density swing humanize fillLength key section style playMode variation velocity audioBypass"
 
@@ -22,21 +17,8 @@ for id in $parameters; do
     grep -q "^plug:$id\$" "$bundle/dsp.ttl" || fail "bundle does not declare parameter $id"
 done
 
-start_jack_session
-
-# jalv reads commands on stdin; keep it open until the checks are done.
-mkfifo "$work/stdin"
-# Held open read-write first, so that neither side blocks opening the pipe.
-exec 3<>"$work/stdin"
-stdbuf -o0 -e0 jalv -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
-jalv_pid=$!
-jack_children+=("$jalv_pid")
-
-for _ in $(seq 100); do
-    jack_lsp 2>/dev/null | grep -q '^tollvane:' && break
-    kill -0 "$jalv_pid" 2>/dev/null || fail "jalv exited"
-    sleep 0.1
-done
+start_jack_server
+start_jalv
 ports=$(jack_lsp 2>/dev/null | grep '^tollvane:' || true)
 [ -n "$ports" ] || fail "the plug-in did not appear as a JACK client"
 echo "$ports"
