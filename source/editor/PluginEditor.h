@@ -1,0 +1,128 @@
+#pragma once
+
+#include "editor/BypassFlickSlider.h"
+#include "processor/PluginProcessor.h"
+#include "rendering/QuillfenLookAndFeel.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <array>
+#include <memory>
+
+// The plug-in's window. Construction, layout, commands and the timer live in source/editor/;
+// painting, the piano roll's drawing and its mouse handling in source/rendering/.
+class QuillfenPluginAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                          public juce::Button::Listener,
+                                          public juce::Timer
+{
+public:
+    explicit QuillfenPluginAudioProcessorEditor (QuillfenPluginAudioProcessor& p);
+    ~QuillfenPluginAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
+    void visibilityChanged() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback() override;
+
+    static void drawPanel (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& title);
+
+    // What the piano roll's cached background was drawn for; a lowest note of -1 forces a redraw.
+    struct PianoRollCacheKey
+    {
+        int width = -1, height = -1, lengthSteps = -1, zoomIndex = -1, scrollQuarters = -1, lowestNote = -1;
+        bool operator== (const PianoRollCacheKey& o) const
+        {
+            return width == o.width && height == o.height && lengthSteps == o.lengthSteps && zoomIndex == o.zoomIndex
+                   && scrollQuarters == o.scrollQuarters && lowestNote == o.lowestNote;
+        }
+        bool operator!= (const PianoRollCacheKey& o) const { return ! operator== (o); }
+    };
+
+private:
+    void styleSlider (juce::Slider& slider);
+    void styleCombo (juce::ComboBox& box);
+    void styleButton (juce::TextButton& button, juce::Colour base);
+    void updateMidiLearnButtonText (int slot);
+    void finishCaptureSession (bool showStatus);
+    void syncPlayTypeButtons();
+    void syncBarLengthButtons();
+    void queuePreviewRefresh();
+    void beginUpdateCheck();
+
+    QuillfenPluginAudioProcessor& processor;
+
+    //============================================================================== children, in declaration order
+    juce::Slider densitySlider, variationSlider, velocitySlider, swingSlider, humanizeSlider;
+    BypassFlickSlider bypassSlider;
+    std::array<juce::TextButton, 6> barLengthButtons;
+    std::array<juce::TextButton, 4> playTypeButtons;
+    juce::ComboBox keyBox, sectionBox, styleBox;
+    juce::Label densityLabel, variationLabel, velocityLabel, swingLabel, humanizeLabel;
+    juce::Label barLengthLabel, playTypeLabel, keyLabel, sectionLabel, styleLabel, bypassLabel, detectKeyLabel;
+    juce::MidiKeyboardComponent keyboard;
+    QuillfenLookAndFeel lookAndFeel;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    juce::TextButton playButton, loopButton, captureButton, detectKeyButton;
+    juce::TextButton transposeDownButton, transposeUpButton, zoomOutButton, zoomInButton;
+    juce::TextButton generateButton, copyButton, dragMidiButton, lockButton, reverseButton, legatoButton;
+    juce::TextButton octaveDownButton, octaveUpButton, verticalZoomOutButton, verticalZoomInButton;
+    juce::TextButton transformButton, settingsButton;
+    std::array<juce::TextButton, QuillfenPluginAudioProcessor::numLearnSlots> learnButtons;
+    std::array<juce::Label, QuillfenPluginAudioProcessor::numLearnSlots> learnLabels;
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    std::unique_ptr<SliderAttachment> densityAttachment, variationAttachment, velocityAttachment, bypassAttachment;
+    std::unique_ptr<ComboBoxAttachment> keyAttachment, sectionAttachment, styleAttachment;
+
+    //============================================================================== editor state, message thread only
+    bool settingsVisible = false;
+    int learnSlot = -1;
+    std::array<int, QuillfenPluginAudioProcessor::numLearnSlots> learnedCcDisplay { -1, -1, -1, -1, -1 };
+    juce::Rectangle<int> pianoRollBounds;
+    int grainSeed = 0;
+    float grainStrength = 0.8f;
+    bool lastPreviewPlaying = false, lastLooping = false;
+    int lastSnapshotVersion = -1;
+    int lastBarLengthIndex = -1, lastPlayTypeIndex = -1, lastSwingIndex = -1, lastHumanizeIndex = -1;
+    bool previewRefreshPending = false;
+    int horizontalZoomIndex = 0;
+    float scrollSteps = 0.0f;
+    juce::Image pianoRollImage;
+    PianoRollCacheKey pianoRollCacheKey;
+    int lowestVisibleNote = 48;
+    tollvane::NoteListPtr pianoRollNotes;
+    int pianoRollLengthSteps = 16;
+    int detectFlashTicks = 0;
+    bool midiActivityLit = false;
+    int verticalZoomIndex = 0;
+    int captureOctaveShift = 0;
+    int transformControlsShown = -1;
+    int lastSeenCcEventCounter = 0;
+    float lockedVariationValue = -1.0f;
+    bool updateAvailable = false;
+    juce::String latestVersionText;
+
+    // Grain tile cache: the seed and round(strength * 1000) it was made for.
+    juce::Image grainTexture;
+    int grainCacheSeed = -1, grainCacheStrength = -1;
+
+    // Piano-roll gesture state.
+    bool draggingVerticalScrollbar = false;
+    float scrollbarGrabOffset = 0.0f;
+    juce::Point<int> mouseDownPosition;
+    bool dragOutStarted = false;
+    bool panStarted = false;
+    float scrollAtMouseDown = 0.0f;
+
+    // Tests and the screenshot command read the editor's private state through this one seam.
+    friend struct EditorTestAccess;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillfenPluginAudioProcessorEditor)
+};
