@@ -48,8 +48,8 @@ private:
     struct Chunk;
 
     void silence() noexcept;
-    int advanceEnvelopesAndClocks (Chunk&, int numSamples) noexcept;
-    void computeModulation (Chunk&, int numSamples) const noexcept;
+    int advanceEnvelopes (Chunk&, int numSamples) noexcept;
+    void runModulation (Chunk&, int numSamples) noexcept;
     void runOscillators (Chunk&, int numSamples) noexcept;
     void mixAndSaturate (Chunk&, int numSamples) noexcept;
     void runLadder (Chunk&, int numSamples) noexcept;
