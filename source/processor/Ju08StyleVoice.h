@@ -12,10 +12,11 @@
 // one of four characters, so repeated notes never sound machine-identical.
 //
 // It renders in chunks of up to kChunkSize samples, stage by stage over the whole chunk: the
-// running sums (envelopes, phases, noise draws) step sample by sample in short scalar loops, what
-// has no feedback (sines, pulse width, cutoff and filter coefficient, saturation, gain and pan) in
-// loops the compiler vectorises, and the ladder's recursion last, sample by sample. Every value is
-// still computed per sample: a chunk changes the order of the work, not the sound.
+// running sums (envelopes, oscillator phases, noise draws) step sample by sample in short scalar
+// loops, what has no feedback (LFO and drift sines, pulse width, cutoff and filter coefficient,
+// waveforms, saturation, gain and pan) in loops the compiler vectorises, and the ladder's
+// recursion last, sample by sample. Every value is still computed per sample: a chunk changes the
+// order of the work, not the sound (tests/support keeps the per-sample voice it is checked against).
 class Ju08StyleVoice : public juce::SynthesiserVoice
 {
 public:

@@ -12,7 +12,7 @@ namespace
 {
 double wrapped (double phase) noexcept { return phase >= 1.0 ? phase - 1.0 : phase; }
 
-// Where a phase in [0, 1) stands after `samples` constant steps (each step below one cycle).
+// Where a phase in [0, 1) stands after `samples` constant steps.
 double phaseAfter (double start, double step, int samples) noexcept
 {
     const auto unwrapped = start + (double) samples * step;
@@ -90,7 +90,11 @@ int Ju08StyleVoice::renderChunk (float* left, float* right, int numSamples) noex
 }
 
 // The envelopes, sample by sample: each value is a running sum, and the amplitude envelope's exact
-// sum decides the sample at which the note ends.
+// sum decides the sample at which the note ends. Nothing changes an envelope's stage inside a
+// render call, so once both give the same value twice in a row they hold it to the end of the
+// chunk (sustain, or the filter's idle zero): every moving stage steps by far more than a float
+// step of its level at any real sample rate. The rest of the chunk is then filled without
+// stepping, which leaves the envelopes exactly where stepping would have.
 int Ju08StyleVoice::advanceEnvelopes (Chunk& chunk, int numSamples) noexcept
 {
     // Local copies stay in registers; the members would be stored and reloaded every sample.
@@ -105,6 +109,13 @@ int Ju08StyleVoice::advanceEnvelopes (Chunk& chunk, int numSamples) noexcept
             break;
         chunk.amp[i] = a;
         chunk.filter[i] = e;
+        if (i > 0 && a == chunk.amp[i - 1] && e == chunk.filter[i - 1])
+        {
+            std::fill (chunk.amp + i + 1, chunk.amp + numSamples, a);
+            std::fill (chunk.filter + i + 1, chunk.filter + numSamples, e);
+            i = numSamples;
+            break;
+        }
     }
 
     ampEnvelope = amp;
@@ -204,7 +215,7 @@ void Ju08StyleVoice::mixAndSaturate (Chunk& chunk, int numSamples) noexcept
 // add after its input instead of a subtraction, a multiply and an add, and this chain of waits is
 // what the loop's speed comes down to. The feedback enters the first stage the same way:
 // (mix - s3 × resonance) × g as mix × g - s3 × (resonance × g). It rounds differently from the
-// direct form, by a few float steps.
+// direct form: the two stay within about a dozen float steps of the note's peak level.
 void Ju08StyleVoice::runLadder (Chunk& chunk, int numSamples) noexcept
 {
     auto s0 = ladderState[0], s1 = ladderState[1], s2 = ladderState[2], s3 = ladderState[3];
