@@ -15,10 +15,12 @@ namespace
 {
 constexpr int kBlockSize = 512;
 
-// The only difference between the two is the exponential (fastExp against the C library's expf,
-// in the filter coefficient and the saturation), which rounds differently once in many thousand
-// calls. Allowed: this many float steps at the note's peak level, on any sample.
-constexpr float kStepsAtPeak = 12.0f;
+// The two round differently in three places: the ladder's stages (s × (1 - g) + in × g against
+// s + (in - s) × g), whose errors the filter's long memory at low cutoffs sums up; fastExp against
+// the C library's expf; and the LFO and drift phases, taken from the chunk's start instead of
+// summed step by step. Allowed: this many float steps at the note's peak level, on any
+// sample (the worst of these cases is 21, about -118 dB below the peak).
+constexpr float kStepsAtPeak = 24.0f;
 
 struct PlayModeScope
 {
@@ -120,7 +122,7 @@ TEST (Ju08StyleVoiceReference, ChunkedVoiceAgreesWithThePerSampleVoice)
     double worstSteps = 0;
     long sounding = 0, identical = 0;
     for (const auto& c : cases)
-        for (juce::int64 seed = 1; seed <= 3; ++seed)
+        for (juce::int64 seed = 1; seed <= 25; ++seed)
         {
             SCOPED_TRACE (testing::Message() << "mode " << c.mode << ", note " << c.note << ", velocity " << c.velocity << ", rate " << c.sampleRate << ", seed " << seed);
             const auto chunked = play<Ju08StyleVoice> (c, seed);
