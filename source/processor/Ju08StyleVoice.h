@@ -43,6 +43,8 @@ public:
     // Makes the per-note deviations repeatable (offline renders, tests).
     void seedRandom (juce::int64 seed) noexcept { voiceRandom.setSeed (seed); }
 
+    // Samples per chunk: its per-sample values (about 5 KB) live on the audio thread's stack, and
+    // 64 is long enough for the vector loops; 16 and 32 measured no faster.
     static constexpr int kChunkSize = 64;
 
 private:
