@@ -80,15 +80,11 @@ namespace
         g.drawText (text, 6, label.top, v.keysW - 10, 11, juce::Justification::centredLeft, true);
     }
 
-    // Lanes are translucent and drawn after the grid, so the lines show through them. Lanes go
-    // from the bottom up, each with its key, guide lines and octave label.
+    // Lanes are translucent and drawn after the grid, so the lines show through them.
     void drawLanesAndKeys (juce::Graphics& g, const PianoRollView& v)
     {
         const auto gGuide = tollvane::palette::panelOutline.brighter (0.64f).withAlpha ((juce::uint8) 0xDE);
         const auto keySeparator = tollvane::palette::panelOutline.brighter (0.6f).withAlpha ((juce::uint8) 0xCF);
-        const auto labelFont = makeZoriveFont (10.6f, 1, 0.02f);
-        const auto labels = octaveLabels (v);
-        auto nextLabel = labels.begin();
 
         for (int lane = 0; lane < v.rowCount; ++lane)
         {
@@ -114,12 +110,6 @@ namespace
                 g.setColour (keySeparator);
                 g.fillRect (0, yb, v.keysW, 1);
             }
-
-            if (nextLabel != labels.end() && nextLabel->noteNumber == note)
-            {
-                g.setFont (labelFont);
-                drawOctaveLabel (g, v, *nextLabel++);
-            }
         }
     }
 } // namespace
@@ -141,6 +131,12 @@ void drawPianoRollBackground (juce::Graphics& g, const PianoRollView& view)
     drawPanels (g, view);
     drawTimeGrid (g, view);
     drawLanesAndKeys (g, view);
+
+    // Labels go on top of all keys: drawn with their own lane, the keys above would cover half
+    // of each label.
+    g.setFont (makeZoriveFont (10.6f, 1, 0.02f));
+    for (const auto& label : octaveLabels (view))
+        drawOctaveLabel (g, view, label);
 }
 
 bool ensurePianoRollBackground (juce::Image& image, PianoRollCacheKey& key, const PianoRollView& view)

@@ -224,6 +224,31 @@ TEST (PianoRollBackground, BarLinesAreBrighterThanStepLines)
     EXPECT_GT (image.getPixelAt (481, y).getBrightness(), between + 0.1f); // the bar's light edge
 }
 
+TEST (PianoRollBackground, OctaveLabelsStayReadableOverTheKeysAboveThem)
+{
+    juce::Image image;
+    PianoRollCacheKey key;
+    const auto view = viewOf (16);
+    ensurePianoRollBackground (image, key, view);
+
+    // Each label is 11 px high over lanes about 2 px high: the keys of the lanes above must not
+    // dim its upper half.
+    for (const auto& label : octaveLabels (view))
+    {
+        float brightestTop = 0.0f, brightestBottom = 0.0f;
+        for (int x = 6; x < 30; ++x)
+        {
+            for (int dy = 0; dy < 11; ++dy)
+            {
+                auto& brightest = dy < 5 ? brightestTop : brightestBottom;
+                brightest = juce::jmax (brightest, image.getPixelAt (x, label.top + dy).getBrightness());
+            }
+        }
+        EXPECT_GT (brightestTop, 0.85f) << octaveLabelText (label.noteNumber);
+        EXPECT_GT (brightestBottom, 0.85f) << octaveLabelText (label.noteNumber);
+    }
+}
+
 //============================================================================== live layers
 TEST (PianoRollNotes, VelocityColoursFromOrangeToPale)
 {
