@@ -74,8 +74,8 @@ int runScreenshot (ArgumentList& arguments)
     QuillfenPluginAudioProcessor processor;
     applyPatternOptions (options.pattern, processor);
     std::unique_ptr<QuillfenPluginAudioProcessorEditor> editor (static_cast<QuillfenPluginAudioProcessorEditor*> (processor.createEditor()));
-    // Off screen nothing makes the editor visible, which is where it lays itself out for good.
-    editor->setSettingsPageVisible (options.settingsPage);
+    if (options.settingsPage)
+        editor->setSettingsPageVisible (true);
 
     if (options.pngFile && ! writePng (*editor, *options.pngFile))
     {

@@ -88,7 +88,6 @@ TEST (CliScreenshot, PaintsTheEditorItBuilds)
     auto* density = processor.apvts.getParameter ("density");
     density->setValueNotifyingHost (density->convertTo0to1 (80.0f));
     std::unique_ptr<QuillfenPluginAudioProcessorEditor> editor (static_cast<QuillfenPluginAudioProcessorEditor*> (processor.createEditor()));
-    editor->setSettingsPageVisible (false);
     const auto expected = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
     int differing = 0;
