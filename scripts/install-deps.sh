@@ -10,7 +10,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     xvfb xdotool xclip imagemagick
     lilv-utils jalv jackd2
-    python3 python3-mido sox
+    python3 python3-mido python3-numpy sox
 )
 
 missing=()
