@@ -31,6 +31,19 @@ struct EditorTestAccess
     static int lastBarLengthIndex (const Editor& e) { return e.lastBarLengthIndex; }
     static int lastPlayTypeIndex (const Editor& e) { return e.lastPlayTypeIndex; }
 
+    // Painting: the piano roll's view state and its cached background.
+    static tollvane::NoteListPtr& pianoRollNotesRef (Editor& e) { return e.pianoRollNotes; }
+    static int& pianoRollLengthStepsRef (Editor& e) { return e.pianoRollLengthSteps; }
+    static int& horizontalZoomIndex (Editor& e) { return e.horizontalZoomIndex; }
+    static float& scrollSteps (Editor& e) { return e.scrollSteps; }
+    static const juce::Image& pianoRollImage (const Editor& e) { return e.pianoRollImage; }
+    static const juce::Image& grainTexture (const Editor& e) { return e.grainTexture; }
+    static void showUpdate (Editor& e, const juce::String& version)
+    {
+        e.updateAvailable = true;
+        e.latestVersionText = version;
+    }
+
     // A child of the editor by its component name (the member name, "barLengthButtons[2]" for
     // an array element); null when there is none.
     static juce::Component* child (Editor& e, const juce::String& memberName)
