@@ -93,6 +93,8 @@ struct RecolourCase
     const char* expected; // the tree after recolouring, as written by createDocument
 };
 
+void PrintTo (const RecolourCase& c, std::ostream* os) { *os << c.name; }
+
 class IconRecolouring : public ::testing::TestWithParam<RecolourCase>
 {
 };

@@ -63,6 +63,8 @@ struct DecodeCase
     int expectedWidth, expectedHeight; // 0 x 0: no image
 };
 
+void PrintTo (const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 class KnobImageDecoding : public ::testing::TestWithParam<DecodeCase>
 {
 };
