@@ -10,7 +10,9 @@ packages=(
     clang-14 libclang-rt-14-dev
     xvfb xdotool xclip imagemagick
     lilv-utils jalv jackd2
-    python3 python3-mido python3-numpy sox
+    python3 python3-mido sox
+    libpng-dev libjpeg-dev
+    python3-numpy python3-pil
 )
 
 missing=()
