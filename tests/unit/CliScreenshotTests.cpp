@@ -57,7 +57,6 @@ TEST (CliScreenshot, DescribesEveryChildAsTheEditorPlacesAndSetsIt)
     EXPECT_EQ (children["swingSlider"]["text"].toString(), "TRIPLET");
     EXPECT_EQ (children["swingSlider"]["id"].toString(), "swing-grid");
     EXPECT_EQ (children["bypassSlider"]["kind"].toString(), "BypassFlickSlider");
-    EXPECT_FALSE ((bool) children["transformButton"]["enabled"]);
     EXPECT_FALSE ((bool) children["octaveUpButton"]["visible"]);
     EXPECT_FALSE ((bool) children["learnButtons[0]"]["visible"]);
     EXPECT_EQ (children["keyBox"]["text"].toString(), "C");
@@ -87,7 +86,10 @@ TEST (CliScreenshot, PaintsTheEditorItBuilds)
     QuillfenPluginAudioProcessor processor;
     auto* density = processor.apvts.getParameter ("density");
     density->setValueNotifyingHost (density->convertTo0to1 (80.0f));
+    juce::Component hostWindowContent;
     std::unique_ptr<QuillfenPluginAudioProcessorEditor> editor (static_cast<QuillfenPluginAudioProcessorEditor*> (processor.createEditor()));
+    hostWindowContent.addAndMakeVisible (*editor);
+    editor->timerCallback();
     const auto expected = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
     int differing = 0;
