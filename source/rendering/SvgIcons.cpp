@@ -1,5 +1,6 @@
 #include "rendering/SvgIcons.h"
 
+#include <cctype>
 #include <string_view>
 
 namespace tollvane::assets
@@ -29,6 +30,41 @@ namespace
         return false;
     }
 
+    // The framework turns drawable bounds into ints: a coordinate, scale or stroke out of that range
+    // overflows inside the SVG parser. Icons need no transforms, no exponents, and numbers between
+    // 0.01 and 4096 in size (hex colours aside), which keeps every product of them in range.
+    bool holdsOnlyModestNumbers (std::string_view text)
+    {
+        if (text.find ("ransform") != std::string_view::npos)
+            return false;
+        const auto isDigit = [] (char c)
+        { return c >= '0' && c <= '9'; };
+        for (size_t i = 0; i < text.size();)
+        {
+            if (text[i] == '#')
+            {
+                for (++i; i < text.size() && std::isxdigit ((unsigned char) text[i]); ++i)
+                {
+                }
+                continue;
+            }
+            if (! isDigit (text[i]) && text[i] != '.')
+            {
+                ++i;
+                continue;
+            }
+            const auto start = i;
+            while (i < text.size() && (isDigit (text[i]) || text[i] == '.'))
+                ++i;
+            if (i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E') && (isDigit (text[i + 1]) || text[i + 1] == '-' || text[i + 1] == '+'))
+                return false;
+            const auto value = juce::String (text.data() + start, i - start).getDoubleValue();
+            if (value > 4096.0 || (value > 0.0 && value < 0.01))
+                return false;
+        }
+        return true;
+    }
+
     bool isPlainMarkup (const juce::MemoryBlock& bytes)
     {
         const auto* text = static_cast<const char*> (bytes.getData());
@@ -42,7 +78,7 @@ namespace
         for (auto bang = view.find ("<!"); bang != std::string_view::npos; bang = view.find ("<!", bang + 2))
             if (view.compare (bang, 4, "<!--") != 0)
                 return false;
-        return ! nestsTooDeeply (view);
+        return ! nestsTooDeeply (view) && holdsOnlyModestNumbers (view);
     }
 
     // Embedded pictures would reach the framework's PNG and JPEG readers, which are not safe on
