@@ -93,6 +93,36 @@ namespace
         return false;
     }
 
+    // The framework's path reader steps past the end of the text when a horizontal or vertical
+    // line command has no number after it, so each must be followed by one.
+    bool pathDataIsComplete (const juce::String& d)
+    {
+        const auto text = d.toStdString();
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            if (text[i] != 'H' && text[i] != 'h' && text[i] != 'V' && text[i] != 'v')
+                continue;
+            auto j = text.find_first_not_of (" \t\r\n,", i + 1);
+            if (j != std::string::npos && (text[j] == '+' || text[j] == '-'))
+                ++j;
+            if (j != std::string::npos && j < text.size() && text[j] == '.')
+                ++j;
+            if (j == std::string::npos || j >= text.size() || ! std::isdigit ((unsigned char) text[j]))
+                return false;
+        }
+        return true;
+    }
+
+    bool holdsIncompletePath (const juce::XmlElement& element)
+    {
+        if (! pathDataIsComplete (element.getStringAttribute ("d")))
+            return true;
+        for (const auto* child : element.getChildIterator())
+            if (holdsIncompletePath (*child))
+                return true;
+        return false;
+    }
+
     void recolourElement (juce::XmlElement& element, IconKind kind)
     {
         const juce::String colour = kind == IconKind::loop ? "#eee4d2" : "#d8c39a";
@@ -122,7 +152,7 @@ std::unique_ptr<juce::Drawable> loadIconFile (const juce::File& file, IconKind k
         return nullptr;
 
     auto root = juce::XmlDocument (bytes.toString()).getDocumentElement();
-    if (root == nullptr || holdsImageElement (*root))
+    if (root == nullptr || holdsImageElement (*root) || holdsIncompletePath (*root))
         return nullptr;
 
     recolourIconTree (*root, kind);
