@@ -11,7 +11,7 @@ packages=(
     xvfb xdotool xclip imagemagick
     lilv-utils jalv jackd2
     python3 python3-mido sox
-    libpng-dev libjpeg-dev
+    libpng-dev libjpeg-dev libgif-dev
     python3-numpy python3-pil
 )
 
