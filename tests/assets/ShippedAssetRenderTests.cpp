@@ -1,4 +1,5 @@
 // Controls drawn with the shipped knob strips, button image and icons, as the plug-in shows them.
+#include "rendering/AssetFolder.h"
 #include "rendering/AssetFonts.h"
 #include "rendering/AssetImages.h"
 #include "rendering/QuillfenLookAndFeel.h"
@@ -57,6 +58,20 @@ TEST_F (ShippedAssetRender, EveryAssetIsFoundBesideTheBinary)
     EXPECT_EQ (loadMoogishKnobImage().getPixelData(), loadMoogishKnobImage().getPixelData());
     EXPECT_NE (makeZoriveFont (12.0f, 1, 0.0f).getTypefaceName(), "GC Zorive");
 }
+
+#if defined(TOLLVANE_VST3_BINARY)
+TEST (BundledAssets, EachPluginFormatFindsItsOwnCopy)
+{
+    for (const auto* binary : { TOLLVANE_VST3_BINARY, TOLLVANE_LV2_BINARY, TOLLVANE_STANDALONE_BINARY })
+    {
+        const juce::File file (binary);
+        const auto folder = tollvane::assets::findAssetFolderFor (file);
+        EXPECT_TRUE (folder.isAChildOf (file.getParentDirectory().getParentDirectory())) << binary;
+        for (const auto* name : { tollvane::assets::kMainKnobFile, tollvane::assets::kBodyMonoFontFile, tollvane::assets::kSettingsIconFile })
+            EXPECT_TRUE (folder.getChildFile (name).existsAsFile()) << binary << ": " << name;
+    }
+}
+#endif
 
 TEST_F (ShippedAssetRender, MainKnobShowsTheDarkMachinedImageNotTheDrawnKnob)
 {

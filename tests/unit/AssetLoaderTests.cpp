@@ -142,6 +142,14 @@ TEST (IconFiles, LoadParseOrGiveNothing)
     EXPECT_EQ (loadIconFile (write ("deep.svg", deep.toRawUTF8()), IconKind::loop), nullptr);
     const auto shallow = juce::String ("<svg>") + juce::String::repeatedString ("<g/>", 500) + "</svg>";
     EXPECT_NE (loadIconFile (write ("wide.svg", shallow.toRawUTF8()), IconKind::loop), nullptr);
+    // Numbers that would overflow the framework's integer bounds never reach its SVG parser.
+    EXPECT_EQ (loadIconFile (write ("huge.svg", R"(<svg viewBox="0 0 24 24"><path d="M0 0L2222222228.98 4"/></svg>)"), IconKind::loop), nullptr);
+    EXPECT_EQ (loadIconFile (write ("exponent.svg", R"(<svg viewBox="0 0 24 24"><path d="M0 0L1e9 4"/></svg>)"), IconKind::loop), nullptr);
+    EXPECT_EQ (loadIconFile (write ("tiny.svg", R"(<svg width="24" viewBox="0 0 0.0001 1"><path d="M0 0L20 4"/></svg>)"), IconKind::loop), nullptr);
+    EXPECT_EQ (loadIconFile (write ("scaled.svg", R"svg(<svg><g transform="scale(4000)"><path d="M0 0L4000 4"/></g></svg>)svg"), IconKind::loop), nullptr);
+    EXPECT_NE (loadIconFile (write ("colours.svg", R"(<svg viewBox="0 0 24 24" stroke="#1e3e4f"><path d="M0.5 0L20 4.25"/></svg>)"), IconKind::loop), nullptr);
+    EXPECT_EQ (loadIconFile (write ("open-line.svg", R"(<svg viewBox="0 0 24 24"><path d="M3 11.5V10h4v"/></svg>)"), IconKind::loop), nullptr);
+    EXPECT_NE (loadIconFile (write ("lines.svg", R"(<svg viewBox="0 0 24 24"><path d="M3 11.5V10h-4 v .5H, 2"/></svg>)"), IconKind::loop), nullptr);
     EXPECT_EQ (loadIconFile (write ("doctype.svg", "<!DOCTYPE svg><svg/>"), IconKind::loop), nullptr);
     EXPECT_NE (loadIconFile (write ("comment.svg", "<?xml version=\"1.0\"?><!-- ours --><svg viewBox=\"0 0 4 4\"/>"), IconKind::loop), nullptr);
     EXPECT_EQ (loadIconFile (scratch.get().getChildFile ("absent.svg"), IconKind::loop), nullptr);
