@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 #include "rendering/ExternalFileDrag.h"
 #include "rendering/MouseEventRelay.h"
+#include "rendering/PianoRollGeometry.h"
 #include "rendering/QuillfenLookAndFeel.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -64,6 +65,7 @@ private:
     void beginUpdateCheck();
     void beginUpdateCheck (const juce::StringArray& baseUrls);
     void scrollNotesTo (int lowestNote);
+    tollvane::pianoroll::PianoRollView currentPianoRollView() const;
 
     // Construction steps (EditorControls.cpp) and layout helpers (EditorResized.cpp).
     void styleCaptionLabel (juce::Label& label, const juce::String& text, juce::Justification justification);

@@ -1,61 +1,41 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "rendering/PianoRollGeometry.h"
 
-// The arithmetic of the piano roll's mouse gestures: where the vertical scrollbar lies, which note
-// range a pointer position selects, when a drag pans, and how far the wheel moves. Pure functions,
-// so the gestures can be checked without a window.
-namespace tollvane
+// The arithmetic of the piano roll's mouse gestures on top of its drawn geometry: where a press
+// hits the vertical scrollbar, which note range a pointer position selects, when a drag pans, and
+// how far the wheel moves. Pure functions, so the gestures can be checked without a window.
+namespace tollvane::pianoroll
 {
-// Semitones shown above the bottom lane at a vertical zoom step.
-int pianoRollNoteSpan (int verticalZoomIndex);
-
-// The highest bottom lane that still leaves a full span below note 127.
-int pianoRollMaxLowestNote (int span);
-
-// The piano roll's time axis, in steps.
-struct PianoRollTimeAxis
-{
-    float total = 1.0f;
-    float visible = 4.0f;
-    float maxScroll = 0.0f;
-};
-
-PianoRollTimeAxis pianoRollTimeAxis (int lengthSteps, int horizontalZoomIndex);
-
-// Width in pixels of the note grid right of the key strip.
-int pianoRollGridWidth (juce::Rectangle<int> bounds);
-
-// The vertical scrollbar as it is drawn, in editor coordinates.
+// The vertical scrollbar as drawn, with what its gestures need, in editor coordinates.
 struct VerticalScrollbar
 {
-    float trackX = 0.0f, trackTop = 0.0f, trackHeight = 0.0f;
-    float thumbTop = 0.0f, thumbHeight = 0.0f;
+    juce::Rectangle<float> track, thumb;
     float freeTravel = 0.0f; // track height the thumb can move through; may be negative
-    int maxLow = 0;
+    int maxLow = 0; // the highest bottom lane that still shows a full span below note 127
 
-    // The thumb's hit area is a few pixels larger than the thumb, the track's a little larger than the track.
-    bool thumbContains (juce::Point<float> p) const;
-    bool trackContains (juce::Point<float> p) const;
+    // The bar is only 6 pixels wide, so both hit areas reach a little beyond it.
+    bool thumbContains (juce::Point<float> p) const noexcept;
+    bool trackContains (juce::Point<float> p) const noexcept;
 
-    // The bottom lane that puts the point grabOffset above the thumb's top under pointerY.
+    // The bottom lane that puts the point grabOffset below the thumb's top under pointerY.
     // Meaningful only while freeTravel > 0.
-    int lowestNoteForPointer (float pointerY, float grabOffset) const;
+    int lowestNoteForPointer (float pointerY, float grabOffset) const noexcept;
 };
 
-VerticalScrollbar verticalScrollbar (juce::Rectangle<int> bounds, int span, int lowestVisibleNote);
+VerticalScrollbar verticalScrollbar (const PianoRollView& view) noexcept;
 
 // A drag becomes a pan when it is clearly horizontal and has moved more than a few pixels.
-bool isPanDrag (juce::Point<int> dragDelta);
+bool isPanDrag (juce::Point<int> dragDelta) noexcept;
 
 // The scroll position a pan by dx pixels reaches from where the gesture started; dragging right
 // moves the view towards later steps.
-float pannedScroll (float scrollAtStart, int dx, int gridWidth, const PianoRollTimeAxis& axis);
+float pannedScroll (const PianoRollView& view, float scrollAtStart, int dx) noexcept;
 
 // Semitones one wheel notch moves the note range.
-int wheelNoteStep (int span);
+int wheelNoteStep (int span) noexcept;
 
-// Steps a wheel movement scrolls through time; the horizontal component wins when it is larger,
-// and wheel down (negative deltaY) moves later.
-float wheelTimeDelta (float visible, float deltaX, float deltaY);
-} // namespace tollvane
+// Steps a wheel movement scrolls through time: the horizontal component when it is the larger,
+// else the vertical one, where wheel down (negative deltaY) moves later.
+float wheelTimeDelta (const PianoRollView& view, float deltaX, float deltaY) noexcept;
+} // namespace tollvane::pianoroll

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace pianoroll = tollvane::pianoroll;
+
 namespace
 {
 // Moving this far from a press on the drag button, or from one in the piano roll that is not a
@@ -23,13 +25,15 @@ void QuillfenPluginAudioProcessorEditor::mouseDown (const juce::MouseEvent& even
 
     if (pianoRollBounds.contains (e.getPosition()))
     {
-        const auto bar = tollvane::verticalScrollbar (pianoRollBounds, tollvane::pianoRollNoteSpan (verticalZoomIndex), lowestVisibleNote);
+        const auto bar = pianoroll::verticalScrollbar (currentPianoRollView());
 
-        // Grabbing the thumb keeps the range where it is; the drag then moves it.
+        // Grabbing the thumb keeps the range where it is, and the drag then moves the thumb with
+        // the pointer from wherever it was grabbed: taking half the thumb's height here instead
+        // would make the range leap on the first pixel of a drag that started off the centre.
         if (bar.thumbContains (e.position))
         {
             draggingVerticalScrollbar = true;
-            scrollbarGrabOffset = bar.thumbHeight / 2.0f;
+            scrollbarGrabOffset = e.position.y - bar.thumb.getY();
             return;
         }
 
@@ -37,7 +41,7 @@ void QuillfenPluginAudioProcessorEditor::mouseDown (const juce::MouseEvent& even
         if (bar.trackContains (e.position))
         {
             draggingVerticalScrollbar = true;
-            scrollbarGrabOffset = bar.thumbHeight / 2.0f;
+            scrollbarGrabOffset = bar.thumb.getHeight() / 2.0f;
             if (bar.freeTravel > 0.0f)
                 scrollNotesTo (bar.lowestNoteForPointer (e.position.y, scrollbarGrabOffset));
             return;
@@ -53,10 +57,11 @@ void QuillfenPluginAudioProcessorEditor::mouseDown (const juce::MouseEvent& even
 void QuillfenPluginAudioProcessorEditor::mouseDrag (const juce::MouseEvent& event)
 {
     const auto e = event.getEventRelativeTo (this);
+    const auto view = currentPianoRollView();
 
     if (draggingVerticalScrollbar)
     {
-        const auto bar = tollvane::verticalScrollbar (pianoRollBounds, tollvane::pianoRollNoteSpan (verticalZoomIndex), lowestVisibleNote);
+        const auto bar = pianoroll::verticalScrollbar (view);
         if (bar.freeTravel > 0.0f)
             scrollNotesTo (bar.lowestNoteForPointer (e.position.y, scrollbarGrabOffset));
         return;
@@ -81,16 +86,16 @@ void QuillfenPluginAudioProcessorEditor::mouseDrag (const juce::MouseEvent& even
     if (! pianoRollBounds.contains (mouseDownPosition))
         return;
 
-    const auto axis = tollvane::pianoRollTimeAxis (pianoRollLengthSteps, horizontalZoomIndex);
-    if (axis.maxScroll > 0.0f)
+    // A gesture that already handed the loop to a drag stays a drag-out.
+    if (! dragOutStarted && view.maxScroll > 0.0f)
     {
         const auto delta = (e.position - e.mouseDownPosition).roundToInt();
 
         // Once a gesture pans it keeps panning, however the pointer wanders; it never drags out.
-        if (panStarted || tollvane::isPanDrag (delta))
+        if (panStarted || pianoroll::isPanDrag (delta))
         {
             panStarted = true;
-            scrollSteps = tollvane::pannedScroll (scrollAtMouseDown, delta.x, tollvane::pianoRollGridWidth (pianoRollBounds), axis);
+            scrollSteps = pianoroll::pannedScroll (view, scrollAtMouseDown, delta.x);
             repaint (pianoRollBounds);
             return;
         }
@@ -112,27 +117,32 @@ void QuillfenPluginAudioProcessorEditor::mouseWheelMove (const juce::MouseEvent&
     if (! pianoRollBounds.contains (e.getPosition()))
         return;
 
+    const auto view = currentPianoRollView();
+
     if (! e.mods.isShiftDown() && std::abs (wheel.deltaX) <= std::abs (wheel.deltaY))
     {
         // Wheel up shows higher notes; an event without any movement (touchpads send them) none.
         if (wheel.deltaY == 0.0f)
             return;
-        const auto span = tollvane::pianoRollNoteSpan (verticalZoomIndex);
-        const auto step = tollvane::wheelNoteStep (span);
-        scrollNotesTo (std::clamp (lowestVisibleNote + (wheel.deltaY > 0.0f ? step : -step), 0, tollvane::pianoRollMaxLowestNote (span)));
+        const auto step = pianoroll::wheelNoteStep (view.span);
+        scrollNotesTo (std::clamp (lowestVisibleNote + (wheel.deltaY > 0.0f ? step : -step), 0, 127 - view.span));
         return;
     }
 
-    const auto axis = tollvane::pianoRollTimeAxis (pianoRollLengthSteps, horizontalZoomIndex);
-    if (! (axis.maxScroll > 0.0f))
+    if (! (view.maxScroll > 0.0f))
         return;
 
-    const auto delta = tollvane::wheelTimeDelta (axis.visible, wheel.deltaX, wheel.deltaY);
+    const auto delta = pianoroll::wheelTimeDelta (view, wheel.deltaX, wheel.deltaY);
     if (std::abs (delta) < 0.0001f)
         return;
 
-    scrollSteps = std::clamp (scrollSteps + delta, 0.0f, axis.maxScroll);
+    scrollSteps = std::clamp (scrollSteps + delta, 0.0f, view.maxScroll);
     repaint (pianoRollBounds);
+}
+
+pianoroll::PianoRollView QuillfenPluginAudioProcessorEditor::currentPianoRollView() const
+{
+    return pianoroll::makePianoRollView (pianoRollBounds, pianoRollLengthSteps, horizontalZoomIndex, verticalZoomIndex, scrollSteps, lowestVisibleNote);
 }
 
 void QuillfenPluginAudioProcessorEditor::scrollNotesTo (int low)
@@ -142,7 +152,7 @@ void QuillfenPluginAudioProcessorEditor::scrollNotesTo (int low)
 
     // The on-screen keyboard follows the piano roll's note range.
     lowestVisibleNote = low;
-    keyboard.setAvailableRange (low, std::min (low + tollvane::pianoRollNoteSpan (verticalZoomIndex), 127));
+    keyboard.setAvailableRange (low, std::min (low + pianoroll::noteSpanForVerticalZoom (verticalZoomIndex), 127));
     keyboard.setLowestVisibleKey (low);
     pianoRollCacheKey.lowestNote = -1;
     repaint (pianoRollBounds);

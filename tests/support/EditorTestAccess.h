@@ -31,6 +31,22 @@ struct EditorTestAccess
     static int lastBarLengthIndex (const Editor& e) { return e.lastBarLengthIndex; }
     static int lastPlayTypeIndex (const Editor& e) { return e.lastPlayTypeIndex; }
 
+    // Piano-roll view and gesture state, the drag-out seam and the update check.
+    static juce::TextButton& dragMidiButton (Editor& e) { return e.dragMidiButton; }
+    static juce::Rectangle<int>& pianoRollBounds (Editor& e) { return e.pianoRollBounds; }
+    static int& horizontalZoomIndex (Editor& e) { return e.horizontalZoomIndex; }
+    static int& verticalZoomIndex (Editor& e) { return e.verticalZoomIndex; }
+    static float& scrollSteps (Editor& e) { return e.scrollSteps; }
+    static int& lengthSteps (Editor& e) { return e.pianoRollLengthSteps; }
+    static int cachedLowestNote (const Editor& e) { return e.pianoRollCacheKey.lowestNote; }
+    static bool draggingVerticalScrollbar (const Editor& e) { return e.draggingVerticalScrollbar; }
+    static bool panStarted (const Editor& e) { return e.panStarted; }
+    static bool dragOutStarted (const Editor& e) { return e.dragOutStarted; }
+    static tollvane::ExternalFileDrag& externalFileDrag (Editor& e) { return e.externalFileDrag; }
+    static bool updateAvailable (const Editor& e) { return e.updateAvailable; }
+    static juce::String latestVersionText (const Editor& e) { return e.latestVersionText; }
+    static void beginUpdateCheck (Editor& e, const juce::StringArray& baseUrls) { e.beginUpdateCheck (baseUrls); }
+
     // A child of the editor by its component name (the member name, "barLengthButtons[2]" for
     // an array element); null when there is none.
     static juce::Component* child (Editor& e, const juce::String& memberName)

@@ -5,6 +5,7 @@
 #include "rendering/DragMidiFile.h"
 #include "rendering/MidiDragOut.h"
 
+#include "support/RecordingFileDrag.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScratchFolder.h"
 
@@ -12,35 +13,6 @@
 
 namespace
 {
-// Records what the drag-out hands to the drag and to the timer instead of acting on it.
-struct RecordingDrag
-{
-    bool startSucceeds = true;
-    juce::StringArray offered;
-    juce::Component* source = nullptr;
-    std::function<void()> onEnd;
-    int delayMs = -1;
-    std::function<void()> delayed;
-
-    tollvane::ExternalFileDrag seam()
-    {
-        tollvane::ExternalFileDrag drag;
-        drag.start = [this] (const juce::StringArray& files, juce::Component& from, std::function<void()> ended)
-        {
-            offered = files;
-            source = &from;
-            onEnd = std::move (ended);
-            return startSucceeds;
-        };
-        drag.runLater = [this] (int ms, std::function<void()> task)
-        {
-            delayMs = ms;
-            delayed = std::move (task);
-        };
-        return drag;
-    }
-};
-
 juce::MemoryBlock exportedBytes (const QuillfenPluginAudioProcessor& processor)
 {
     juce::MemoryOutputStream stream;
@@ -55,12 +27,13 @@ TEST (MidiDragOut, OffersTheLoopFromThePrivateFolderAndDeletesItTwelveSecondsAft
     ScopedEnvironment useTemp ("TMPDIR", temp.get().getFullPathName().toRawUTF8());
     QuillfenPluginAudioProcessor processor;
     juce::Component source;
-    RecordingDrag drag;
+    RecordingFileDrag drag;
 
     ASSERT_TRUE (tollvane::startMidiDragOut (processor, source, drag.seam()));
 
-    ASSERT_EQ (drag.offered.size(), 1);
-    const juce::File file (drag.offered[0]);
+    ASSERT_EQ (drag.offered.size(), 1u);
+    ASSERT_EQ (drag.offered[0].size(), 1);
+    const juce::File file (drag.offered[0][0]);
     EXPECT_EQ (drag.source, &source);
     EXPECT_EQ (file.getParentDirectory(), tollvane::privateDragFolder (temp.get()));
     EXPECT_TRUE (file.getFileName().matchesWildcard ("tollvane-lab-Drag-*.mid", false)) << file.getFileName();
@@ -96,12 +69,12 @@ TEST (MidiDragOut, DeletesTheFileAtOnceWhenNoDragCouldStart)
     ScopedEnvironment useTemp ("TMPDIR", temp.get().getFullPathName().toRawUTF8());
     QuillfenPluginAudioProcessor processor;
     juce::Component source;
-    RecordingDrag drag;
+    RecordingFileDrag drag;
     drag.startSucceeds = false;
 
     EXPECT_TRUE (tollvane::startMidiDragOut (processor, source, drag.seam()));
-    ASSERT_EQ (drag.offered.size(), 1);
-    EXPECT_FALSE (juce::File (drag.offered[0]).exists());
+    ASSERT_EQ (drag.offered.size(), 1u);
+    EXPECT_FALSE (juce::File (drag.offered[0][0]).exists());
 }
 
 TEST (MidiDragOut, StartsNoDragWhenTheFileCannotBeWritten)
@@ -111,8 +84,8 @@ TEST (MidiDragOut, StartsNoDragWhenTheFileCannotBeWritten)
     ASSERT_TRUE (tollvane::privateDragFolder (temp.get()).replaceWithText ("not a folder"));
     QuillfenPluginAudioProcessor processor;
     juce::Component source;
-    RecordingDrag drag;
+    RecordingFileDrag drag;
 
     EXPECT_FALSE (tollvane::startMidiDragOut (processor, source, drag.seam()));
-    EXPECT_TRUE (drag.offered.isEmpty());
+    EXPECT_TRUE (drag.offered.empty());
 }
