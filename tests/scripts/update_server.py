@@ -14,7 +14,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
 
-SILENT_SECONDS = 30
+SILENT_SECONDS = 90
 HUGE_BYTES = 5 * 1024 * 1024
 
 

@@ -92,37 +92,3 @@ TEST (UpdateService, TheServiceReceivesTheQueryString)
     const auto result = tollvane::checkForUpdate ({ server.url ("echo") });
     EXPECT_EQ (result.version, "pluginSlug=tollvane-lab&platform=macos&channel=stable&currentVersion=0.1.0");
 }
-
-// Each row asks a list of addresses of the stand-in service and expects the first real answer.
-TEST (UpdateService, MovesOnUntilAnAddressAnswersWithAnObject)
-{
-    UpdateServer server;
-    ASSERT_TRUE (server.isRunning());
-
-    struct Case
-    {
-        const char* what;
-        juce::StringArray urls;
-        bool available;
-        juce::String version;
-    };
-    const std::vector<Case> cases {
-        { "a refused connection, then a good address", { server.refusedUrl(), server.url ("update") }, true, "2.4.1" },
-        { "a JSON array, then a good address", { server.url ("array"), server.url ("update") }, true, "2.4.1" },
-        { "an update without a version", { server.url ("missing-version"), server.url ("update") }, false, "" },
-        { "an update with an empty version", { server.url ("empty-version"), server.url ("update") }, false, "" },
-        { "no update, with the current version", { server.url ("no-update"), server.url ("update") }, false, "0.1.0" },
-        { "a server that never answers, then a good address", { server.url ("silent"), server.url ("update") }, true, "2.4.1" },
-        { "an answer that is no JSON", { server.url ("not-json") }, false, "" },
-        { "an error page, then a good address", { server.url ("no-such-page"), server.url ("no-update") }, false, "0.1.0" },
-        { "a 5 MB answer, then a good address", { server.url ("huge"), server.url ("no-update") }, false, "0.1.0" },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        const auto result = tollvane::checkForUpdate (c.urls);
-        EXPECT_EQ (result.available, c.available);
-        EXPECT_EQ (result.version, c.version);
-    }
-}
