@@ -11,6 +11,7 @@ notes in it (read with mido).
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -62,7 +63,7 @@ def main():
         time.sleep(1.0)
 
         target_log = open(os.path.join(work, "target.log"), "w")
-        processes.append(subprocess.Popen([sys.executable, os.path.join(HERE, "drop_target.py"), out_dir, *TARGET_ORIGIN],
+        processes.append(subprocess.Popen([sys.executable, os.path.join(HERE, "drop_target.py"), out_dir, *map(str, TARGET_ORIGIN)],
                                           stdout=target_log, stderr=subprocess.STDOUT))
         target_window = find_window("^tollvane-drop-target$")
         time.sleep(1.0)
@@ -122,6 +123,7 @@ def main():
         for process in reversed(processes):
             process.kill()
             process.wait()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
