@@ -12,6 +12,8 @@ packages=(
     lilv-utils jalv jackd2
     python3 python3-mido sox
     python3-gi gir1.2-gtk-3.0
+    libpng-dev libjpeg-dev
+    python3-numpy python3-pil
 )
 
 missing=()

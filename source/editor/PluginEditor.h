@@ -6,6 +6,7 @@
 #include "rendering/MouseEventRelay.h"
 #include "rendering/PianoRollGeometry.h"
 #include "rendering/QuillfenLookAndFeel.h"
+#include "rendering/WindowBackdrop.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -137,6 +138,9 @@ private:
     // Grain tile cache: the seed and round(strength * 1000) it was made for.
     juce::Image grainTexture;
     int grainCacheSeed = -1, grainCacheStrength = -1;
+
+    // The cheeks, gradient, grain and vignette behind everything, drawn once per window size.
+    tollvane::backdrop::BackdropCache backdropCache;
 
     // Piano-roll gesture state.
     bool draggingVerticalScrollbar = false;

@@ -1,20 +1,17 @@
 #include "editor/PluginEditor.h"
 
 #include "rendering/AssetFonts.h"
-#include "rendering/AssetImages.h"
 #include "rendering/EditorBackdrop.h"
 #include "rendering/EditorFrameGeometry.h"
 #include "rendering/EditorHeader.h"
 #include "rendering/GrainTile.h"
-#include "rendering/Palette.h"
 #include "rendering/PianoRollBackground.h"
 #include "rendering/PianoRollOverlay.h"
 #include "rendering/SectionDivider.h"
 #include "rendering/SettingsPage.h"
-#include "rendering/WoodCheek.h"
 
-// Everything but the child components, back to front. Only the grain tile and the piano roll's
-// background are cached; both are rebuilt only when what they were drawn for changes.
+// Everything but the child components, back to front. The grain tile, the window's backdrop and
+// the piano roll's background are cached; each is redrawn only when what it was drawn for changes.
 void QuillfenPluginAudioProcessorEditor::paint (juce::Graphics& g)
 {
     using namespace tollvane;
@@ -25,18 +22,11 @@ void QuillfenPluginAudioProcessorEditor::paint (juce::Graphics& g)
     const auto W = getWidth();
     const auto frame = frame::makeEditorFrame (W, getHeight());
 
-    g.fillAll (palette::background);
-
-    const auto woodCheek = [&g] (juce::Rectangle<int> r, bool isLeft)
-    {
-        drawWoodCheek (g, r, isLeft, isLeft ? loadSideWoodTextureImage() : loadSideWoodTextureImageMirrored());
-    };
-    woodCheek (frame.leftCheek, true);
-    woodCheek (frame.rightCheek, false);
-
-    if (backdrop::hasGrain (frame))
-        grain::ensureGrainTile (grainTexture, grainCacheSeed, grainCacheStrength, grainSeed, grainStrength);
-    backdrop::drawCentreBackdrop (g, frame, grainTexture);
+    // A new grain tile also means a new backdrop.
+    if (backdrop::hasGrain (frame) && grain::ensureGrainTile (grainTexture, grainCacheSeed, grainCacheStrength, grainSeed, grainStrength))
+        backdropCache.width = -1;
+    backdrop::ensureBackdrop (backdropCache, frame, g.getInternalContext().getPhysicalPixelScaleFactor(), grainTexture);
+    backdrop::drawCachedBackdrop (g, backdropCache);
 
     header::drawLogoAndSubtitle (g, frame);
     if (updateAvailable)

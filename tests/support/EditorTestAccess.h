@@ -34,10 +34,7 @@ struct EditorTestAccess
     // Piano-roll view and gesture state, the drag-out seam and the update check.
     static juce::TextButton& dragMidiButton (Editor& e) { return e.dragMidiButton; }
     static juce::Rectangle<int>& pianoRollBounds (Editor& e) { return e.pianoRollBounds; }
-    static int& horizontalZoomIndex (Editor& e) { return e.horizontalZoomIndex; }
     static int& verticalZoomIndex (Editor& e) { return e.verticalZoomIndex; }
-    static float& scrollSteps (Editor& e) { return e.scrollSteps; }
-    static int& lengthSteps (Editor& e) { return e.pianoRollLengthSteps; }
     static int cachedLowestNote (const Editor& e) { return e.pianoRollCacheKey.lowestNote; }
     static bool draggingVerticalScrollbar (const Editor& e) { return e.draggingVerticalScrollbar; }
     static bool panStarted (const Editor& e) { return e.panStarted; }
@@ -46,6 +43,19 @@ struct EditorTestAccess
     static bool updateAvailable (const Editor& e) { return e.updateAvailable; }
     static juce::String latestVersionText (const Editor& e) { return e.latestVersionText; }
     static void beginUpdateCheck (Editor& e, const juce::StringArray& baseUrls) { e.beginUpdateCheck (baseUrls); }
+
+    // Painting: the piano roll's view state and its cached background.
+    static tollvane::NoteListPtr& pianoRollNotesRef (Editor& e) { return e.pianoRollNotes; }
+    static int& pianoRollLengthStepsRef (Editor& e) { return e.pianoRollLengthSteps; }
+    static int& horizontalZoomIndex (Editor& e) { return e.horizontalZoomIndex; }
+    static float& scrollSteps (Editor& e) { return e.scrollSteps; }
+    static const juce::Image& pianoRollImage (const Editor& e) { return e.pianoRollImage; }
+    static const juce::Image& grainTexture (const Editor& e) { return e.grainTexture; }
+    static void showUpdate (Editor& e, const juce::String& version)
+    {
+        e.updateAvailable = true;
+        e.latestVersionText = version;
+    }
 
     // A child of the editor by its component name (the member name, "barLengthButtons[2]" for
     // an array element); null when there is none.

@@ -5,11 +5,13 @@
 #include "rendering/Palette.h"
 #include "rendering/SectionDivider.h"
 #include "rendering/SettingsPage.h"
+#include "rendering/WindowBackdrop.h"
 #include "rendering/WoodCheek.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace
 {
@@ -316,6 +318,70 @@ TEST (EditorBackdrop, NarrowWindowsDrawNoGrainAndNothingOutsideTheCheeks)
         tollvane::header::drawLogoAndSubtitle (g, frame);
         tollvane::settings::drawSettingsPage (g, size.x, size.y);
     }
+}
+
+TEST (WindowBackdrop, CachedImageGivesTheSamePixelsAsDrawingDirectly)
+{
+    const auto frame = tollvane::frame::makeEditorFrame (980, 700);
+    const auto tile = tollvane::grain::makeGrainTile (0, 0.8f);
+
+    auto direct = blankImage (980, 700);
+    {
+        juce::Graphics g (direct);
+        tollvane::backdrop::drawWindowBackdrop (g, frame, tile);
+    }
+    tollvane::backdrop::BackdropCache cache;
+    ASSERT_TRUE (tollvane::backdrop::ensureBackdrop (cache, frame, 1.0f, tile));
+    auto cached = blankImage (980, 700);
+    {
+        juce::Graphics g (cached);
+        tollvane::backdrop::drawCachedBackdrop (g, cache);
+    }
+    EXPECT_TRUE (sameImage (direct, cached));
+
+    // The grain is really in it: neighbouring centre pixels differ somewhere along a row.
+    int changes = 0;
+    for (int x = 100; x < 400; ++x)
+        changes += direct.getPixelAt (x, 300) != direct.getPixelAt (x + 1, 300) ? 1 : 0;
+    EXPECT_GT (changes, 100);
+}
+
+TEST (WindowBackdrop, RedrawnOnlyForANewSizeScaleOrGrain)
+{
+    const auto tile = tollvane::grain::makeGrainTile (0, 0.8f);
+    tollvane::backdrop::BackdropCache cache;
+    int width = 980, height = 700;
+    float scale = 1.0f;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool redrawn;
+    };
+    const Step steps[] = {
+        { "first paint", [] {}, true },
+        { "repaint", [] {}, false },
+        { "new height", [&]
+          { height = 650; },
+          true },
+        { "new width", [&]
+          { width = 900; },
+          true },
+        { "high-density display", [&]
+          { scale = 2.0f; },
+          true },
+        { "repaint there", [] {}, false },
+        { "grain remade", [&]
+          { cache.width = -1; },
+          true },
+    };
+    for (const auto& step : steps)
+    {
+        step.change();
+        EXPECT_EQ (tollvane::backdrop::ensureBackdrop (cache, tollvane::frame::makeEditorFrame (width, height), scale, tile), step.redrawn) << step.what;
+    }
+    EXPECT_EQ (cache.image.getWidth(), 1800);
+    EXPECT_EQ (cache.image.getHeight(), 1300);
 }
 
 TEST (EditorHeader, LampIsGreenOnlyWhileLit)

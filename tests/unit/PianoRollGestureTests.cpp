@@ -131,7 +131,7 @@ protected:
 
     void apply (const ViewSetup& setup)
     {
-        Access::lengthSteps (*editor) = setup.lengthSteps;
+        Access::pianoRollLengthStepsRef (*editor) = setup.lengthSteps;
         Access::horizontalZoomIndex (*editor) = setup.horizontalZoomIndex;
         Access::verticalZoomIndex (*editor) = setup.verticalZoomIndex;
         Access::lowestVisibleNote (*editor) = setup.lowestNote;
