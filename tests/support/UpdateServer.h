@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <dlfcn.h>
+
 // tests/scripts/update_server.py on 127.0.0.1, for as long as the object lives. url (mode) is a
 // base URL whose answer the mode chooses ("update", "no-update", "array", "not-json", "silent",
 // "huge", "echo", ...); refusedUrl() is one whose connection is refused.
@@ -10,6 +12,7 @@ class UpdateServer
 public:
     UpdateServer()
     {
+        keepCurlLoaded();
         const auto script = juce::File (TOLLVANE_SOURCE_DIR).getChildFile ("tests/scripts/update_server.py");
         if (! process.start (juce::StringArray { TOLLVANE_PYTHON, script.getFullPathName(), "--lifetime", "300" }, juce::ChildProcess::wantStdOut))
             return;
@@ -41,6 +44,22 @@ public:
     UpdateServer& operator= (const UpdateServer&) = delete;
 
 private:
+    // The framework loads libcurl on the first request and unloads it at exit, before the leak
+    // checker of the sanitizer tree runs; the one-time start-up allocations of the TLS library
+    // behind it then look leaked. Holding libcurl (the same names the framework tries) for the
+    // whole process keeps them referenced.
+    static void keepCurlLoaded()
+    {
+        static const bool held = []
+        {
+            for (const auto* name : { "libcurl.so", "libcurl.so.4", "libcurl.so.3" })
+                if (dlopen (name, RTLD_NOW | RTLD_NODELETE) != nullptr)
+                    return true;
+            return false;
+        }();
+        (void) held;
+    }
+
     juce::ChildProcess process;
     int port = 0, refusingPort = 0;
 };
