@@ -6,6 +6,8 @@
 #include "support/BareXServer.h"
 #include "support/EditorTestAccess.h"
 #include "support/RecordingFileDrag.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,9 @@ protected:
         }
     }
 
+    // Drag-outs write into a temporary folder of this test's own.
+    ScratchFolder temporaryFolder { "gestures" };
+    ScopedEnvironment useTemporaryFolder { "TMPDIR", temporaryFolder.get().getFullPathName().toRawUTF8() };
     QuillfenPluginAudioProcessor processor;
     std::unique_ptr<Editor> editor;
     RecordingFileDrag drag;
@@ -263,6 +268,7 @@ TEST_F (PianoRollGestures, TheDragOutOffersThePrivateLoopFileFromTheEditor)
     const juce::File file (drag.offered[0][0]);
     EXPECT_EQ (drag.source, editor.get());
     EXPECT_TRUE (file.getFileName().matchesWildcard ("tollvane-lab-Drag-*.mid", false));
+    EXPECT_EQ (file.getParentDirectory().getParentDirectory(), temporaryFolder.get());
     EXPECT_TRUE (file.existsAsFile());
 
     // Further movement in the same gesture starts no second drag.
