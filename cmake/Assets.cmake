@@ -28,7 +28,7 @@ endif()
 tollvane_ship_assets(tollvane-dav "$<TARGET_FILE_DIR:tollvane-dav>/assets")
 install(DIRECTORY "${TOLLVANE_ASSET_SOURCE}/" DESTINATION share/tollvane-dav/assets)
 
-# The asset decoder reads PNG and JPEG through the system libraries directly, with error handling
+# The asset decoder reads PNG, JPEG and GIF through the system libraries directly, with error handling
 # that returns to our code (see source/rendering/SafeImageDecoding.h).
-pkg_check_modules(TOLLVANE_IMAGE_CODECS REQUIRED IMPORTED_TARGET libpng libjpeg)
+pkg_check_modules(TOLLVANE_IMAGE_CODECS REQUIRED IMPORTED_TARGET libpng libjpeg libgif)
 target_link_libraries(TollvaneDav PRIVATE PkgConfig::TOLLVANE_IMAGE_CODECS)

@@ -1,8 +1,10 @@
 #include "rendering/SafeImageDecoding.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -115,28 +117,89 @@ namespace
         return imageFromRgba (rgba, width, height, false);
     }
 
-    // The framework's GIF reader allocates the first frame at the size its descriptor states (up to
-    // 65535 x 65535), so that size is checked first by walking the blocks up to the descriptor.
-    bool gifFrameSizeAcceptable (const juce::uint8* bytes, size_t size)
+    struct GifSource
     {
-        size_t pos = 13;
-        if (size < pos)
-            return false;
-        if ((bytes[10] & 0x80) != 0)
-            pos += 3u * (1u << ((bytes[10] & 7) + 1));
-        while (pos < size)
+        const GifByteType* data;
+        size_t size, position;
+    };
+
+    int readGifBytes (GifFileType* gif, GifByteType* into, int wanted)
+    {
+        auto& source = *static_cast<GifSource*> (gif->UserData);
+        const auto count = std::min ((size_t) juce::jmax (wanted, 0), source.size - source.position);
+        std::memcpy (into, source.data + source.position, count);
+        source.position += count;
+        return (int) count;
+    }
+
+    // The first frame through giflib's record interface, which reports errors by return value. The
+    // framework's own GIF reader indexes before its buffer on every file.
+    bool readFirstGifFrame (GifFileType* gif, std::vector<juce::uint8>& rgba, int& width, int& height)
+    {
+        int transparent = -1;
+        for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE;)
         {
-            if (bytes[pos] == 0x2C)
-                return pos + 9 <= size
-                       && acceptableSize (juce::ByteOrder::littleEndianShort (bytes + pos + 5), juce::ByteOrder::littleEndianShort (bytes + pos + 7));
-            if (bytes[pos] != 0x21 || pos + 2 > size)
+            if (DGifGetRecordType (gif, &record) == GIF_ERROR)
                 return false;
-            pos += 2; // introducer and label, then sub-blocks up to an empty one
-            while (pos < size && bytes[pos] != 0)
-                pos += (size_t) bytes[pos] + 1;
-            ++pos;
+
+            if (record == EXTENSION_RECORD_TYPE)
+            {
+                int code = 0;
+                GifByteType* block = nullptr;
+                if (DGifGetExtension (gif, &code, &block) == GIF_ERROR)
+                    return false;
+                if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4 && (block[1] & 1) != 0)
+                    transparent = block[4];
+                while (block != nullptr)
+                    if (DGifGetExtensionNext (gif, &block) == GIF_ERROR)
+                        return false;
+            }
+            else if (record == IMAGE_DESC_RECORD_TYPE)
+            {
+                if (DGifGetImageDesc (gif) == GIF_ERROR)
+                    return false;
+                width = gif->Image.Width;
+                height = gif->Image.Height;
+                const auto* colours = gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
+                if (! acceptableSize (width, height) || colours == nullptr)
+                    return false;
+
+                std::vector<GifPixelType> indices ((size_t) width * (size_t) height);
+                static constexpr int interlacedStart[] = { 0, 4, 2, 1 }, interlacedStep[] = { 8, 8, 4, 2 };
+                for (int pass = 0; pass < (gif->Image.Interlace ? 4 : 1); ++pass)
+                    for (int y = gif->Image.Interlace ? interlacedStart[pass] : 0; y < height; y += gif->Image.Interlace ? interlacedStep[pass] : 1)
+                        if (DGifGetLine (gif, indices.data() + (size_t) y * (size_t) width, width) == GIF_ERROR)
+                            return false;
+
+                rgba.assign ((size_t) width * (size_t) height * 4, 0);
+                for (size_t i = 0; i < indices.size(); ++i)
+                {
+                    const int index = indices[i];
+                    if (index == transparent || index >= colours->ColorCount)
+                        continue;
+                    const auto& c = colours->Colors[index];
+                    const juce::uint8 pixel[] = { c.Red, c.Green, c.Blue, 255 };
+                    std::memcpy (rgba.data() + i * 4, pixel, 4);
+                }
+                return true;
+            }
         }
         return false;
+    }
+
+    juce::Image decodeGif (const void* data, size_t size)
+    {
+        GifSource source { static_cast<const GifByteType*> (data), size, 0 };
+        int error = 0;
+        auto* gif = DGifOpen (&source, readGifBytes, &error);
+        if (gif == nullptr)
+            return {};
+
+        std::vector<juce::uint8> rgba;
+        int width = 0, height = 0;
+        const bool ok = readFirstGifFrame (gif, rgba, width, height);
+        DGifCloseFile (gif, &error);
+        return ok ? imageFromRgba (rgba, width, height, true) : juce::Image();
     }
 
     bool startsWith (const void* data, size_t size, const char* magic, size_t magicSize)
@@ -154,14 +217,7 @@ juce::Image decodeImageSafely (const void* data, size_t size)
     if (startsWith (data, size, "\xFF\xD8\xFF", 3))
         return decodeJpeg (data, size);
     if (startsWith (data, size, "GIF87a", 6) || startsWith (data, size, "GIF89a", 6))
-    {
-        if (! gifFrameSizeAcceptable (static_cast<const juce::uint8*> (data), size))
-            return {};
-        // The framework's GIF reader is its own code, with no library error handler in the way.
-        juce::MemoryInputStream stream (data, size, false);
-        juce::GIFImageFormat gif;
-        return gif.decodeImage (stream);
-    }
+        return decodeGif (data, size);
     return {};
 }
 } // namespace tollvane::assets

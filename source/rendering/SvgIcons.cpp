@@ -6,24 +6,43 @@ namespace tollvane::assets
 {
 namespace
 {
-    // Our icons are plain markup: an optional XML declaration at the start, elements, attributes and
-    // comments. Anything else (invalid UTF-8, further processing instructions, DOCTYPEs, CDATA) is
-    // refused before it reaches the XML parser, which walks past malformed UTF-8 and can loop
-    // forever on stray processing instructions.
+    // Our icons are small, shallow and plain: an optional XML declaration at the start, elements,
+    // attributes and comments. Anything else (invalid UTF-8, further processing instructions,
+    // DOCTYPEs, CDATA, deep nesting, a large file) is refused before it reaches the XML parser, which
+    // walks past malformed UTF-8, can loop forever on stray processing instructions and recurses once
+    // per nesting level.
+    constexpr size_t kMaxIconFileSize = 256 * 1024;
+    constexpr int kMaxIconNesting = 64;
+
+    bool nestsTooDeeply (std::string_view text)
+    {
+        int depth = 0;
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+        {
+            if (text[i] == '<' && text[i + 1] != '/' && text[i + 1] != '!' && text[i + 1] != '?')
+                depth += 1;
+            else if ((text[i] == '<' && text[i + 1] == '/') || (text[i] == '/' && text[i + 1] == '>'))
+                depth -= 1;
+            if (depth > kMaxIconNesting)
+                return true;
+        }
+        return false;
+    }
+
     bool isPlainMarkup (const juce::MemoryBlock& bytes)
     {
         const auto* text = static_cast<const char*> (bytes.getData());
-        const auto size = (int) bytes.getSize();
-        if (! juce::CharPointer_UTF8::isValidString (text, size))
+        const auto size = bytes.getSize();
+        if (size > kMaxIconFileSize || ! juce::CharPointer_UTF8::isValidString (text, (int) size))
             return false;
 
-        const std::string_view view (text, (size_t) size);
+        const std::string_view view (text, size);
         if (view.find ('\0') != std::string_view::npos || view.find ("<?", 1) != std::string_view::npos)
             return false;
         for (auto bang = view.find ("<!"); bang != std::string_view::npos; bang = view.find ("<!", bang + 2))
             if (view.compare (bang, 4, "<!--") != 0)
                 return false;
-        return true;
+        return ! nestsTooDeeply (view);
     }
 
     // Embedded pictures would reach the framework's PNG and JPEG readers, which are not safe on

@@ -138,6 +138,10 @@ TEST (IconFiles, LoadParseOrGiveNothing)
     // Markup our icons never hold is refused before the XML parser sees it.
     EXPECT_EQ (loadIconFile (write ("instruction.svg", "<svg><?pi x?><path/></svg>"), IconKind::loop), nullptr);
     EXPECT_EQ (loadIconFile (write ("picture.svg", R"(<svg><g><image href="data:image/png;base64,AAAA"/></g></svg>)"), IconKind::loop), nullptr);
+    const auto deep = juce::String ("<svg>") + juce::String::repeatedString ("<g>", 65) + juce::String::repeatedString ("</g>", 65) + "</svg>";
+    EXPECT_EQ (loadIconFile (write ("deep.svg", deep.toRawUTF8()), IconKind::loop), nullptr);
+    const auto shallow = juce::String ("<svg>") + juce::String::repeatedString ("<g/>", 500) + "</svg>";
+    EXPECT_NE (loadIconFile (write ("wide.svg", shallow.toRawUTF8()), IconKind::loop), nullptr);
     EXPECT_EQ (loadIconFile (write ("doctype.svg", "<!DOCTYPE svg><svg/>"), IconKind::loop), nullptr);
     EXPECT_NE (loadIconFile (write ("comment.svg", "<?xml version=\"1.0\"?><!-- ours --><svg viewBox=\"0 0 4 4\"/>"), IconKind::loop), nullptr);
     EXPECT_EQ (loadIconFile (scratch.get().getChildFile ("absent.svg"), IconKind::loop), nullptr);
