@@ -10,6 +10,7 @@ void QuillfenPluginAudioProcessor::resetCaptureState() noexcept
     captureNoteOnVelocity.fill (0.8f);
     capturePositionSamples = 0;
     captureNoteHeld.fill (false);
+    captureOpenNotes.clear();
     captureElapsedSteps.store (0);
     captureRecording = false;
     captureChanged.store (true);
@@ -36,6 +37,7 @@ void QuillfenPluginAudioProcessor::closeCapturedNote (int pitch, juce::int64 end
     const auto length = std::max (endStep - startStep, 1);
 
     captureRing.append ({ startStep, length, pitch, captureNoteOnVelocity[(size_t) pitch] });
+    captureOpenNotes.close (pitch);
 
     if (raisesLength)
     {
@@ -72,6 +74,7 @@ void QuillfenPluginAudioProcessor::recordCaptureBlock (const juce::MidiBuffer& m
             captureNoteOnSample[(size_t) pitch] = now;
             captureNoteOnVelocity[(size_t) pitch] = (float) message.getVelocity() / 127.0f;
             captureNoteHeld[(size_t) pitch] = true;
+            captureOpenNotes.open (pitch, (int) tollvane::stepAtOrBefore (now, samplesPerStep), captureNoteOnVelocity[(size_t) pitch]);
         }
         else if (captureNoteHeld[(size_t) pitch])
         {
@@ -82,6 +85,7 @@ void QuillfenPluginAudioProcessor::recordCaptureBlock (const juce::MidiBuffer& m
 
     capturePositionSamples += numSamples;
     captureElapsedSteps.store ((int) tollvane::stepAtOrBefore (capturePositionSamples, samplesPerStep));
+    captureOpenNotes.setEndStep ((int) tollvane::stepAtOrAfter (capturePositionSamples, samplesPerStep));
     captureRing.endWrite();
     captureChanged.store (true);
 }
