@@ -1,11 +1,18 @@
 // What the knobs, combo boxes and the bar-length and play-type rows do, and the deferred pattern
 // refresh they share: a burst of changes in one pass of the message loop regenerates once.
 #include "editor/EditorParameters.h"
-#include "editor/EditorRules.h"
 #include "editor/PluginEditor.h"
+#include "editor/SelectorPositions.h"
 #include "processor/ParameterIds.h"
 
 using namespace tollvane::editor;
+using namespace tollvane::selectors;
+
+namespace
+{
+// The knob's position: the user interface keeps its value on 0, 1 or 2.
+size_t positionOf (const juce::Slider& knob) { return (size_t) juce::jlimit (0, 2, juce::roundToInt (knob.getValue())); }
+} // namespace
 
 void QuillfenPluginAudioProcessorEditor::onPatternKnobDragEnded (bool isVariationKnob)
 {
@@ -30,15 +37,13 @@ void QuillfenPluginAudioProcessorEditor::onPatternChoiceChanged() { stopPreviewA
 
 void QuillfenPluginAudioProcessorEditor::onSwingPositionChanged()
 {
-    const auto position = knobPosition (swingSlider.getValue());
-    setRawValueNotifyingHost (processor.apvts, tollvane::ParameterIds::swing, kSwingGridValues[(size_t) position]);
+    setRawValueNotifyingHost (processor.apvts, tollvane::ParameterIds::swing, (float) kSwingGridValues[positionOf (swingSlider)]);
     stopPreviewAndQueueRefresh();
 }
 
 void QuillfenPluginAudioProcessorEditor::onHumanizeProfileChanged()
 {
-    const auto profile = knobPosition (humanizeSlider.getValue());
-    setRawValueNotifyingHost (processor.apvts, tollvane::ParameterIds::humanize, kHumanizeProfileValues[(size_t) profile]);
+    setRawValueNotifyingHost (processor.apvts, tollvane::ParameterIds::humanize, (float) kHumanizeProfileValues[positionOf (humanizeSlider)]);
     stopPreviewAndQueueRefresh();
 }
 
@@ -67,14 +72,14 @@ void QuillfenPluginAudioProcessorEditor::queuePreviewRefresh()
 
 void QuillfenPluginAudioProcessorEditor::syncBarLengthButtons()
 {
-    const auto index = choiceIndexOf (processor.apvts, tollvane::ParameterIds::fillLength, 5);
+    const auto index = choiceIndex (processor.apvts, tollvane::ParameterIds::fillLength, 5);
     for (size_t k = 0; k < barLengthButtons.size(); ++k)
         barLengthButtons[k].setToggleState ((int) k == index, juce::dontSendNotification);
 }
 
 void QuillfenPluginAudioProcessorEditor::syncPlayTypeButtons()
 {
-    const auto index = choiceIndexOf (processor.apvts, tollvane::ParameterIds::playMode, 3);
+    const auto index = choiceIndex (processor.apvts, tollvane::ParameterIds::playMode, 3);
     for (size_t k = 0; k < playTypeButtons.size(); ++k)
         playTypeButtons[k].setToggleState ((int) k == index, juce::dontSendNotification);
 }

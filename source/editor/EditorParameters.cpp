@@ -1,7 +1,5 @@
 #include "editor/EditorParameters.h"
 
-#include "editor/EditorRules.h"
-
 void setChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, int index, int maxIndex)
 {
     auto* choice = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (parameterID));
@@ -15,12 +13,6 @@ void setChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::Stri
 
 namespace tollvane::editor
 {
-int choiceIndexOf (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, int maxIndex)
-{
-    const auto value = rawValueOf (state, parameterID);
-    return value ? choiceIndexFor (*value, maxIndex) : 0;
-}
-
 std::optional<float> rawValueOf (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID)
 {
     if (const auto* raw = state.getRawParameterValue (parameterID))

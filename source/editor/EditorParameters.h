@@ -10,9 +10,6 @@ void setChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::Stri
 
 namespace tollvane::editor
 {
-// The current index of a choice parameter, clamped to 0..maxIndex; 0 when it is missing.
-int choiceIndexOf (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, int maxIndex);
-
 // A parameter's current value in its own range, when the tree has it.
 std::optional<float> rawValueOf (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID);
 

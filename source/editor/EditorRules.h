@@ -5,33 +5,12 @@
 #include <cmath>
 #include <optional>
 
-// The editor's arithmetic: clamps of its steppers, the knob positions behind continuous
-// parameters, the bar counts of its tooltips and messages, and the playhead-following scroll.
+// The editor's arithmetic: clamps of its steppers, the bar counts of its tooltips and messages,
+// and the playhead-following scroll.
 namespace tollvane::editor
 {
-// Parameter values of the three swing-grid positions and the three humanize profiles.
-inline constexpr std::array<float, 3> kSwingGridValues { 20.0f, 38.0f, 55.0f };
-inline constexpr std::array<float, 3> kHumanizeProfileValues { 0.0f, 45.0f, 100.0f };
 // Horizontal zoom factors of the piano roll.
 inline constexpr std::array<float, 5> kPianoRollZoomLevels { 1.0f, 1.5f, 2.0f, 3.0f, 4.0f };
-
-// Position 0, 1 or 2 of the three values nearest to `value`; a tie goes to the lower value.
-inline int nearestPosition (float value, const std::array<float, 3>& values)
-{
-    const auto d0 = std::abs (value - values[0]), d1 = std::abs (value - values[1]), d2 = std::abs (value - values[2]);
-    if (d2 < std::min (d1, d0))
-        return 2;
-    return d1 < d0 ? 1 : 0;
-}
-
-inline int swingPositionFor (float swing) { return nearestPosition (swing, kSwingGridValues); }
-inline int humanizeProfileFor (float humanize) { return nearestPosition (humanize, kHumanizeProfileValues); }
-
-// Knob position from a slider value, which the user interface keeps on 0, 1 or 2.
-inline int knobPosition (double sliderValue) { return std::clamp ((int) std::lround (sliderValue), 0, 2); }
-
-// Index of a choice parameter from its value: nearest integer, clamped.
-inline int choiceIndexFor (float value, int maxIndex) { return std::clamp ((int) std::lround (value), 0, maxIndex); }
 
 inline int zoomedIn (int index) { return index < -1 ? 0 : std::min (index + 1, 4); }
 inline int zoomedOut (int index) { return index < 1 ? 0 : (index <= 4 ? index - 1 : 4); }

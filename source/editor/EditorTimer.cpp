@@ -3,9 +3,11 @@
 #include "editor/EditorParameters.h"
 #include "editor/EditorRules.h"
 #include "editor/PluginEditor.h"
+#include "editor/SelectorPositions.h"
 #include "processor/ParameterIds.h"
 
 using namespace tollvane::editor;
+using namespace tollvane::selectors;
 
 void QuillfenPluginAudioProcessorEditor::timerCallback()
 {
@@ -167,14 +169,14 @@ void QuillfenPluginAudioProcessorEditor::stopCaptureAtLimit (int elapsedSteps, b
 
 void QuillfenPluginAudioProcessorEditor::syncParameterControls()
 {
-    const auto playType = choiceIndexOf (processor.apvts, tollvane::ParameterIds::playMode, 3);
+    const auto playType = choiceIndex (processor.apvts, tollvane::ParameterIds::playMode, 3);
     if (playType != lastPlayTypeIndex)
     {
         syncPlayTypeButtons();
         lastPlayTypeIndex = playType;
     }
 
-    const auto barLength = choiceIndexOf (processor.apvts, tollvane::ParameterIds::fillLength, 5);
+    const auto barLength = choiceIndex (processor.apvts, tollvane::ParameterIds::fillLength, 5);
     if (barLength != lastBarLengthIndex)
     {
         syncBarLengthButtons();
@@ -184,7 +186,7 @@ void QuillfenPluginAudioProcessorEditor::syncParameterControls()
     // Set without notification, so the knobs' callbacks do not write the position's value back.
     if (const auto swing = rawValueOf (processor.apvts, tollvane::ParameterIds::swing))
     {
-        const auto position = swingPositionFor (*swing);
+        const auto position = nearestPosition (*swing, kSwingGridValues);
         if (position != lastSwingIndex)
         {
             swingSlider.setValue (position, juce::dontSendNotification);
@@ -194,7 +196,7 @@ void QuillfenPluginAudioProcessorEditor::syncParameterControls()
 
     if (const auto humanize = rawValueOf (processor.apvts, tollvane::ParameterIds::humanize))
     {
-        const auto profile = humanizeProfileFor (*humanize);
+        const auto profile = nearestPosition (*humanize, kHumanizeProfileValues);
         if (profile != lastHumanizeIndex)
         {
             humanizeSlider.setValue (profile, juce::dontSendNotification);

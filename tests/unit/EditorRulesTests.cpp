@@ -5,34 +5,6 @@
 
 using namespace tollvane::editor;
 
-TEST (EditorRules, SwingAndHumanizeSnapToTheNearestPositionWithTiesGoingLow)
-{
-    struct Case
-    {
-        float value;
-        int swing, humanize;
-    };
-    const Case cases[] {
-        { 0.0f, 0, 0 },
-        { 22.5f, 0, 0 },
-        { 22.6f, 0, 1 },
-        { 29.0f, 0, 1 },
-        { 29.1f, 1, 1 },
-        { 46.5f, 1, 1 },
-        { 46.6f, 2, 1 },
-        { 50.0f, 2, 1 },
-        { 72.5f, 2, 1 },
-        { 72.6f, 2, 2 },
-        { 75.0f, 2, 2 },
-        { 100.0f, 2, 2 },
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ (swingPositionFor (c.value), c.swing) << c.value;
-        EXPECT_EQ (humanizeProfileFor (c.value), c.humanize) << c.value;
-    }
-}
-
 TEST (EditorRules, SteppersStopAtTheirEnds)
 {
     struct Case
