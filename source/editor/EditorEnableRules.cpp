@@ -59,9 +59,10 @@ void QuillfenPluginAudioProcessorEditor::applyTransformControls (int source)
     setTooltipIfChanged (octaveDownButton, transformMode ? "Shift captured notes down one octave" : "OCT disabled outside TRANSFORM/CAPTURE mode");
     setTooltipIfChanged (octaveUpButton, transformMode ? "Shift captured notes up one octave" : "OCT disabled outside TRANSFORM/CAPTURE mode");
 
-    // CAPTURED shows the source as it is, however the source last changed.
-    if (transformButton.getToggleState() != transformMode)
-        transformButton.setToggleState (transformMode, juce::dontSendNotification);
+    // CAPTURED shows the source as it is now, however it last changed (this tick may have ended a capture).
+    const auto capturedIsSource = processor.activeNoteSource.load() == 1;
+    if (transformButton.getToggleState() != capturedIsSource)
+        transformButton.setToggleState (capturedIsSource, juce::dontSendNotification);
 
     if ((int) transformMode == transformControlsShown)
         return;

@@ -31,6 +31,15 @@ struct EditorTestAccess
     static int lastBarLengthIndex (const Editor& e) { return e.lastBarLengthIndex; }
     static int lastPlayTypeIndex (const Editor& e) { return e.lastPlayTypeIndex; }
 
+    // State the commands and the timer change.
+    static int& horizontalZoomIndex (Editor& e) { return e.horizontalZoomIndex; }
+    static int& verticalZoomIndex (Editor& e) { return e.verticalZoomIndex; }
+    static float& scrollSteps (Editor& e) { return e.scrollSteps; }
+    static int captureOctaveShift (const Editor& e) { return e.captureOctaveShift; }
+    static int learnSlot (const Editor& e) { return e.learnSlot; }
+    static float lockedVariationValue (const Editor& e) { return e.lockedVariationValue; }
+    static juce::Rectangle<int> pianoRollBounds (const Editor& e) { return e.pianoRollBounds; }
+
     // A child of the editor by its component name (the member name, "barLengthButtons[2]" for
     // an array element); null when there is none.
     static juce::Component* child (Editor& e, const juce::String& memberName)
