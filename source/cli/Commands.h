@@ -24,4 +24,7 @@ int runVary (ArgumentList& arguments);
 
 void printRenderHelp (std::ostream& out);
 int runRender (ArgumentList& arguments);
+
+void printScreenshotHelp (std::ostream& out);
+int runScreenshot (ArgumentList& arguments);
 } // namespace tollvane::cli

@@ -14,6 +14,7 @@ const Command kCommands[] = {
     { "generate", "generate a loop and write it as a MIDI file and/or JSON", printGenerateHelp, runGenerate },
     { "vary", "vary a MIDI take with the capture transform, as the plug-in does", printVaryHelp, runVary },
     { "render", "play the loop through the plug-in's synthesiser into a WAV file", printRenderHelp, runRender },
+    { "screenshot", "paint the plug-in's editor into a PNG file and/or describe it as JSON", printScreenshotHelp, runScreenshot },
 };
 
 void printOverview (std::ostream& out)

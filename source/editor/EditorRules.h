@@ -1,7 +1,8 @@
 #pragma once
 
+#include "rendering/PianoRollGeometry.h"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -9,9 +10,6 @@
 // and the playhead-following scroll.
 namespace tollvane::editor
 {
-// Horizontal zoom factors of the piano roll.
-inline constexpr std::array<float, 5> kPianoRollZoomLevels { 1.0f, 1.5f, 2.0f, 3.0f, 4.0f };
-
 inline int zoomedIn (int index) { return index < -1 ? 0 : std::min (index + 1, 4); }
 inline int zoomedOut (int index) { return index < 1 ? 0 : (index <= 4 ? index - 1 : 4); }
 inline int verticalZoomStepped (int index, int step) { return std::clamp (index + step, -2, 2); }
@@ -33,19 +31,16 @@ inline int capturedBars (int lengthSteps) { return lengthSteps < 2 ? 1 : (length
 
 // While the preview plays, the view jumps when the playhead nears either edge, so that it sits at
 // 35 % of the view. Returns the new scroll, or nothing when the view stays.
-inline std::optional<float> playheadFollowingScroll (float scrollSteps, int lengthSteps, float zoomFactor, float progress)
+inline std::optional<float> playheadFollowingScroll (float scrollSteps, int lengthSteps, int horizontalZoomIndex, float progress)
 {
-    const auto n = (float) std::max (1, lengthSteps);
-    const auto visible = std::max (n / zoomFactor, 4.0f);
-    const auto maxScroll = std::max (n - visible, 0.0f);
-    const auto scroll = std::clamp (scrollSteps, 0.0f, maxScroll);
-    const auto head = n * progress;
+    const auto visible = pianoroll::visibleStepsFor (lengthSteps, horizontalZoomIndex);
+    const auto scroll = pianoroll::clampScroll (scrollSteps, lengthSteps, horizontalZoomIndex);
+    const auto head = (float) std::max (1, lengthSteps) * progress;
     const auto margin = 0.18f * visible;
 
     if (head < scroll + margin || head > scroll + visible - margin)
-        return std::clamp (head - 0.35f * visible, 0.0f, maxScroll);
+        return pianoroll::clampScroll (head - 0.35f * visible, lengthSteps, horizontalZoomIndex);
     return std::nullopt;
 }
 
-inline float zoomFactorFor (int zoomIndex) { return kPianoRollZoomLevels[(size_t) std::clamp (zoomIndex, 0, 4)]; }
 } // namespace tollvane::editor

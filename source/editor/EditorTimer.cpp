@@ -209,7 +209,7 @@ void QuillfenPluginAudioProcessorEditor::followPlayhead (bool playing, bool wasP
 {
     if (playing)
     {
-        if (const auto scroll = playheadFollowingScroll (scrollSteps, pianoRollLengthSteps, zoomFactorFor (horizontalZoomIndex), processor.previewProgress.load()))
+        if (const auto scroll = playheadFollowingScroll (scrollSteps, pianoRollLengthSteps, horizontalZoomIndex, processor.previewProgress.load()))
             scrollSteps = *scroll;
         repaint (pianoRollBounds); // the playhead moves every tick
         return;

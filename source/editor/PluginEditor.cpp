@@ -238,6 +238,10 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
         styleCombo (*box);
 
     describeControls();
+    // setSize laid the children out before they were added and styled (the keyboard's key width
+    // among them), and a host may show its window without the editor's own visibility changing,
+    // so the editor is laid out once more now that everything exists.
+    resized();
     beginUpdateCheck();
     startTimer (kTimerIntervalMs);
 }

@@ -3,6 +3,7 @@
 #include "editor/BypassFlickSlider.h"
 #include "processor/PluginProcessor.h"
 #include "rendering/QuillfenLookAndFeel.h"
+#include "rendering/WindowBackdrop.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -178,6 +179,9 @@ private:
     // Grain tile cache: the seed and round(strength * 1000) it was made for.
     juce::Image grainTexture;
     int grainCacheSeed = -1, grainCacheStrength = -1;
+
+    // The cheeks, gradient, grain and vignette behind everything, drawn once per window size.
+    tollvane::backdrop::BackdropCache backdropCache;
 
     // Piano-roll gesture state.
     bool draggingVerticalScrollbar = false;

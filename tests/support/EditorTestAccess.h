@@ -31,10 +31,21 @@ struct EditorTestAccess
     static int lastBarLengthIndex (const Editor& e) { return e.lastBarLengthIndex; }
     static int lastPlayTypeIndex (const Editor& e) { return e.lastPlayTypeIndex; }
 
-    // State the commands and the timer change.
+    // Painting: the piano roll's view state and its cached background.
+    static tollvane::NoteListPtr& pianoRollNotesRef (Editor& e) { return e.pianoRollNotes; }
+    static int& pianoRollLengthStepsRef (Editor& e) { return e.pianoRollLengthSteps; }
     static int& horizontalZoomIndex (Editor& e) { return e.horizontalZoomIndex; }
-    static int& verticalZoomIndex (Editor& e) { return e.verticalZoomIndex; }
     static float& scrollSteps (Editor& e) { return e.scrollSteps; }
+    static const juce::Image& pianoRollImage (const Editor& e) { return e.pianoRollImage; }
+    static const juce::Image& grainTexture (const Editor& e) { return e.grainTexture; }
+    static void showUpdate (Editor& e, const juce::String& version)
+    {
+        e.updateAvailable = true;
+        e.latestVersionText = version;
+    }
+
+    // State the commands and the timer change.
+    static int& verticalZoomIndex (Editor& e) { return e.verticalZoomIndex; }
     static int captureOctaveShift (const Editor& e) { return e.captureOctaveShift; }
     static int learnSlot (const Editor& e) { return e.learnSlot; }
     static float lockedVariationValue (const Editor& e) { return e.lockedVariationValue; }

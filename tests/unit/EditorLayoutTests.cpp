@@ -161,6 +161,19 @@ TEST_F (EditorLayoutTest, EveryChildSitsWhereTheFixedLayoutPutsItAndTheSourcePai
         expectVisible (p.member, false);
 }
 
+// A host may show its window without the editor's own visibility changing: the editor is complete
+// as soon as it is constructed.
+TEST (EditorLayoutBeforeShowing, ConstructedEditorIsLaidOutBeforeItIsShown)
+{
+    QuillfenPluginAudioProcessor processor;
+    std::unique_ptr<QuillfenPluginAudioProcessorEditor> editor (static_cast<QuillfenPluginAudioProcessorEditor*> (processor.createEditor()));
+    EXPECT_FALSE (editor->isShowing());
+    EXPECT_EQ (Access::bypassLabel (*editor).getText(), "INT");
+    EXPECT_FALSE (Access::child (*editor, "octaveUpButton")->isVisible());
+    EXPECT_TRUE (Access::child (*editor, "transposeUpButton")->isVisible());
+    EXPECT_FLOAT_EQ (Access::keyboard (*editor).getKeyWidth(), 896.0f / 43.0f);
+}
+
 TEST_F (EditorLayoutTest, BypassCaptionNamesTheOutputRightAfterALayout)
 {
     EXPECT_EQ (Access::bypassLabel (*editor).getText(), "INT");

@@ -73,26 +73,27 @@ TEST (EditorRules, BarCounts)
 
 TEST (EditorRules, PlayheadJumpsWhenItNearsAnEdgeOfTheView)
 {
-    // 64 steps at zoom factor 2 show 32; the right margin is 0.18 * 32 = 5.76 steps.
+    // 64 steps at zoom index 2 (factor 2) show 32; the right margin is 0.18 * 32 = 5.76 steps.
     struct Case
     {
         float scroll;
-        int length;
-        float zoom, head;
+        int length, zoomIndex;
+        float head;
         std::optional<float> expected;
     };
     const Case cases[] {
-        { 0.0f, 64, 2.0f, 26.0f, std::nullopt },
-        { 0.0f, 64, 2.0f, 26.5f, 26.5f - 11.2f },
-        { 0.0f, 64, 2.0f, 63.0f, 32.0f }, // clamped to the last view
-        { 20.0f, 64, 2.0f, 3.0f, 0.0f }, // behind the view: back to the start
-        { 0.0f, 64, 2.0f, 0.0f, 0.0f }, // the head at 0 is inside the left margin; the view stays at 0
-        { 0.0f, 16, 1.0f, 8.0f, std::nullopt },
-        { 0.0f, 2, 4.0f, 0.5f, 0.0f }, // views are at least four steps wide, so a short loop never scrolls
+        { 0.0f, 64, 2, 26.0f, std::nullopt },
+        { 0.0f, 64, 2, 26.5f, 26.5f - 11.2f },
+        { 0.0f, 64, 2, 63.0f, 32.0f }, // clamped to the last view
+        { 20.0f, 64, 2, 3.0f, 0.0f }, // behind the view: back to the start
+        { 0.0f, 64, 2, 0.0f, 0.0f }, // the head at 0 is inside the left margin; the view stays at 0
+        { 40.0f, 64, 2, 36.0f, 36.0f - 11.2f }, // a scroll beyond the last view counts as the last view
+        { 0.0f, 16, 0, 8.0f, std::nullopt },
+        { 0.0f, 2, 4, 0.5f, 0.0f }, // views are at least four steps wide, so a short loop never scrolls
     };
     for (const auto& c : cases)
     {
-        const auto result = playheadFollowingScroll (c.scroll, c.length, c.zoom, c.head / (float) c.length);
+        const auto result = playheadFollowingScroll (c.scroll, c.length, c.zoomIndex, c.head / (float) c.length);
         ASSERT_EQ (result.has_value(), c.expected.has_value()) << c.head;
         if (result)
         {
