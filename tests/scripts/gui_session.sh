@@ -1,0 +1,56 @@
+# Sourced by the tests that drive the plug-in's window in a real host: where the editor's controls
+# lie (from the layout the built command-line tool reports), clicks on them, and the clipboard.
+# The sourcing script sets `cli` (the tollvane-dav tool) and `work` (a scratch folder).
+
+# The interpreter with python3-mido (the test registration passes the system one).
+python="${PYTHON:-python3}"
+
+# The editor's components and their bounds inside the 980 x 700 editor.
+"$cli" screenshot --json "$work/layout.json" >/dev/null || fail "tollvane-dav screenshot did not describe the editor"
+
+# Prints "x y" of the centre of a member of the editor (e.g. captureButton), relative to the editor.
+control_centre() {
+    "$python" - "$work/layout.json" "$1" <<'PY'
+import json, sys
+tree = json.load(open(sys.argv[1]))
+for child in tree["children"]:
+    if child["member"] == sys.argv[2]:
+        x, y, w, h = child["bounds"]
+        print(x + w // 2, y + h // 2)
+        break
+else:
+    sys.exit("no member " + sys.argv[2])
+PY
+}
+
+# The X window whose origin is the editor's: the deepest 980 x 700 window under `top`.
+find_editor_window() {
+    local top="$1"
+    xwininfo -tree -id "$top" | awk '/ 980x700\+/ { id = $1 } END { print id }'
+}
+
+# Prints "x y", the screen position of a window's top-left corner.
+window_origin() {
+    xdotool getwindowgeometry "$1" | awk '/Position:/ { split($2, p, ","); print p[1], p[2] }'
+}
+
+# Clicks a member of the editor whose window is `editor_window`.
+click_control() {
+    local ox oy cx cy
+    read -r ox oy < <(window_origin "$editor_window")
+    read -r cx cy < <(control_centre "$1")
+    xdotool mousemove --sync $((ox + cx)) $((oy + cy)) click 1
+    sleep 0.3
+}
+
+# The clipboard's MIDI file as JSON notes; empty when the clipboard holds none.
+clipboard_notes() {
+    local text
+    for _ in $(seq 20); do
+        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ -n "$text" ] && break
+        sleep 0.2
+    done
+    [ -n "$text" ] || return 0
+    "$python" "$(dirname "${BASH_SOURCE[0]}")/clipboard_midi.py" <<<"$text"
+}
