@@ -14,3 +14,12 @@ if(TOLLVANE_PLUGIN_FORMATS)
     set_tests_properties(lv2.jalv_gtk_capture_becomes_source PROPERTIES TIMEOUT 120 RESOURCE_LOCK "jack;display-clipboard" SKIP_RETURN_CODE 77
         ENVIRONMENT "PYTHON=${TOLLVANE_SYSTEM_PYTHON}")
 endif()
+
+if(TOLLVANE_PLUGIN_FORMATS)
+    add_test(NAME standalone.generate_then_copy_gives_a_new_loop
+        COMMAND "${PROJECT_SOURCE_DIR}/tests/scripts/standalone_generate_copy_test.sh"
+                "$<GENEX_EVAL:$<TARGET_PROPERTY:TollvaneDav_Standalone,JUCE_PLUGIN_ARTEFACT_FILE>>"
+                $<TARGET_FILE:tollvane-dav>)
+    set_tests_properties(standalone.generate_then_copy_gives_a_new_loop PROPERTIES TIMEOUT 120 RESOURCE_LOCK display-clipboard SKIP_RETURN_CODE 77
+        ENVIRONMENT "PYTHON=${TOLLVANE_SYSTEM_PYTHON}")
+endif()

@@ -4,6 +4,7 @@ a '.', then six bits per character, least significant first) and prints its note
 with mido (an implementation independent of JUCE).
 
 Usage: clipboard_midi.py < clipboard.txt
+       clipboard_midi.py --file LOOP.mid    (the same output for a MIDI file)
 
 Output: {"notes": [[tick, note], ...], "end": tick of the end of track}
 """
@@ -40,5 +41,9 @@ def notes_of(midi_bytes):
 
 
 if __name__ == "__main__":
-    json.dump(notes_of(decode(sys.stdin.read())), sys.stdout)
+    if len(sys.argv) == 3 and sys.argv[1] == "--file":
+        midi_bytes = open(sys.argv[2], "rb").read()
+    else:
+        midi_bytes = decode(sys.stdin.read())
+    json.dump(notes_of(midi_bytes), sys.stdout)
     sys.stdout.write("\n")

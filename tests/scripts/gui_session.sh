@@ -1,6 +1,6 @@
 # Sourced by the tests that drive the plug-in's window in a real host: where the editor's controls
 # lie (from the layout the built command-line tool reports), clicks on them, and the clipboard.
-# The sourcing script sets `cli` (the tollvane-dav tool) and `work` (a scratch folder).
+# The sourcing script sets `cli` (the tollvane-dav tool), `work` (a scratch folder) and `fail`.
 
 # The interpreter with python3-mido (the test registration passes the system one).
 python="${PYTHON:-python3}"
@@ -34,12 +34,12 @@ window_origin() {
     xdotool getwindowgeometry "$1" | awk '/Position:/ { split($2, p, ","); print p[1], p[2] }'
 }
 
-# Clicks a member of the editor whose window is `editor_window`.
+# Clicks a member of the editor, whose top-left corner the sourcing script has put on screen at
+# (editor_x, editor_y).
 click_control() {
-    local ox oy cx cy
-    read -r ox oy < <(window_origin "$editor_window")
+    local cx cy
     read -r cx cy < <(control_centre "$1")
-    xdotool mousemove --sync $((ox + cx)) $((oy + cy)) click 1
+    xdotool mousemove --sync $((editor_x + cx)) $((editor_y + cy)) click 1
     sleep 0.3
 }
 

@@ -32,6 +32,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$editor_window" ] || fail "the plug-in's editor did not appear in jalv's window"
+read -r editor_x editor_y < <(window_origin "$editor_window")
 sleep 1 # the editor's first ticks
 
 click_control captureButton
