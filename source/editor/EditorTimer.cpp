@@ -4,6 +4,7 @@
 #include "editor/EditorRules.h"
 #include "editor/PluginEditor.h"
 #include "editor/SelectorPositions.h"
+#include "engine/CaptureLimit.h"
 #include "processor/ParameterIds.h"
 
 using namespace tollvane::editor;
@@ -155,8 +156,7 @@ void QuillfenPluginAudioProcessorEditor::takeCapturedNotes()
 
 void QuillfenPluginAudioProcessorEditor::stopCaptureAtLimit (int elapsedSteps, bool armed)
 {
-    // 256 steps are 16 bars of sixteenth notes, the longest capture.
-    if (elapsedSteps <= 255 || ! armed)
+    if (elapsedSteps < tollvane::kCaptureLimitSteps || ! armed)
         return;
 
     captureButton.setToggleState (false, juce::dontSendNotification);

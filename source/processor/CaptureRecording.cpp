@@ -1,5 +1,6 @@
 // The audio thread's side of MIDI capture: pairs incoming note-ons and note-offs on the capture
 // clock and appends closed notes to the ring, allocating nothing.
+#include "engine/CaptureLimit.h"
 #include "processor/BlockTiming.h"
 #include "processor/PluginProcessor.h"
 
@@ -53,8 +54,16 @@ void QuillfenPluginAudioProcessor::recordCaptureBlock (const juce::MidiBuffer& m
     captureRecording = true;
     captureRing.beginWrite();
 
+    // Past the limit the clock stands still and events are ignored: keys still down are ended at
+    // the limit when the session stops.
+    const auto limitSamples = (juce::int64) tollvane::kCaptureLimitSteps * samplesPerStep;
+    const auto recordable = (int) std::clamp (limitSamples - capturePositionSamples, (juce::int64) 0, (juce::int64) numSamples);
+
     for (const auto metadata : midi)
     {
+        if (metadata.samplePosition >= recordable)
+            continue;
+
         const auto message = metadata.getMessage();
         if (! message.isNoteOnOrOff())
             continue;
@@ -83,7 +92,7 @@ void QuillfenPluginAudioProcessor::recordCaptureBlock (const juce::MidiBuffer& m
         }
     }
 
-    capturePositionSamples += numSamples;
+    capturePositionSamples += recordable;
     captureElapsedSteps.store ((int) tollvane::stepAtOrBefore (capturePositionSamples, samplesPerStep));
     captureOpenNotes.setEndStep ((int) tollvane::stepAtOrAfter (capturePositionSamples, samplesPerStep));
     captureRing.endWrite();

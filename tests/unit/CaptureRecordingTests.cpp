@@ -254,6 +254,27 @@ TEST (CaptureRecording, AChordHeldAcrossTheStopIsCommittedWholeAndOnce)
     }
 }
 
+TEST (CaptureRecording, NothingIsRecordedPastSixteenBars)
+{
+    constexpr juce::int64 limit = 256 * kStep;
+    CaptureRig rig;
+    auto& processor = rig.processor;
+    processor.setMidiCaptureEnabled (true);
+    // Held across the limit, ended after it, and struck after it.
+    rig.feedUntil (limit + 3 * kStep, { on (250 * kStep, 60), on (255 * kStep, 62), off (limit + kStep, 62), on (limit + 2 * kStep, 64) });
+
+    EXPECT_EQ (processor.captureElapsedSteps.load(), 256);
+    processor.setMidiCaptureEnabled (false);
+    const NoteList expected { note (250, 6, 60), note (255, 1, 62) };
+    EXPECT_EQ (processor.capturedRecordedNotes, expected);
+    EXPECT_EQ (processor.capturedLengthSteps.load(), 256);
+
+    rig.feedUntil (rig.fed + kBlockSize);
+    processor.syncCapturedMidiFromRealtime (false);
+    EXPECT_EQ (processor.capturedNotes, expected);
+    EXPECT_EQ (processor.capturedLengthSteps.load(), 256);
+}
+
 TEST (CaptureRecording, AFullRingDropsLaterNotesAndKeepsRecording)
 {
     constexpr int capacity = tollvane::CaptureRing::capacity;

@@ -75,6 +75,11 @@ TEST (EditorTimer, CaptureStopsAtSixteenBarsWithTheChordStillHeld)
     EditorHarness h;
     h.click ("captureButton");
     captureUntil (h, 256, { { 2, { juce::MidiMessage::noteOn (1, 36, (juce::uint8) 127) } }, { 3, chordOff ({ 36 }) }, { 250, chordOn ({ 60, 64, 67 }) } });
+
+    // The tick comes a little later: what is played past the 16th bar is not recorded.
+    h.processBlock (chordOff ({ 60 }));
+    h.processBlock (chordOn ({ 72 }));
+    h.processBlocks (4);
     ASSERT_EQ (h.processor.captureElapsedSteps.load(), 256);
 
     ASSERT_TRUE (EditorHarness::pumpUntil ([&]
