@@ -11,6 +11,8 @@ packages=(
     xvfb xdotool xclip imagemagick
     lilv-utils jalv jackd2
     python3 python3-mido sox
+    libpng-dev libjpeg-dev
+    python3-numpy python3-pil
 )
 
 missing=()

@@ -27,4 +27,6 @@ int runRender (ArgumentList& arguments);
 
 void printScreenshotHelp (std::ostream& out);
 int runScreenshot (ArgumentList& arguments);
+void printContactSheetHelp (std::ostream& out);
+int runContactSheet (ArgumentList& arguments);
 } // namespace tollvane::cli

@@ -53,7 +53,8 @@ void printScreenshotHelp (std::ostream& out)
            "\n"
            "Builds the plug-in and its editor off screen, as a host would open it with these\n"
            "settings, and paints the editor into a PNG file and/or writes its components as JSON.\n"
-           "No display is needed: the editor is painted in memory, as it would look in a window.\n"
+           "No display is needed: the editor is painted in memory as a window shows it after the\n"
+           "editor's first timer tick.\n"
            "\n"
            "pattern options:\n"
         << patternOptionsHelp()
@@ -73,9 +74,16 @@ int runScreenshot (ArgumentList& arguments)
 
     QuillfenPluginAudioProcessor processor;
     applyPatternOptions (options.pattern, processor);
+    // A host places the editor into a component of its window; children that rebuild themselves
+    // when their parent hierarchy changes (the combo boxes' text) look as they do there.
+    juce::Component hostWindowContent;
     std::unique_ptr<QuillfenPluginAudioProcessorEditor> editor (static_cast<QuillfenPluginAudioProcessorEditor*> (processor.createEditor()));
+    hostWindowContent.setSize (editor->getWidth(), editor->getHeight());
+    hostWindowContent.addAndMakeVisible (*editor);
     if (options.settingsPage)
         editor->setSettingsPageVisible (true);
+    // What a window shows a moment after opening: the editor's timer has synchronised it once.
+    editor->timerCallback();
 
     if (options.pngFile && ! writePng (*editor, *options.pngFile))
     {

@@ -6,9 +6,12 @@ juce::File findAssetFolderFor (const juce::File& binary)
 {
     const auto binaryFolder = binary.getParentDirectory();
     const auto inBundleResources = binaryFolder.getSiblingFile ("Resources").getChildFile ("assets");
-    if (inBundleResources.isDirectory())
-        return inBundleResources;
-    return binaryFolder.getChildFile ("assets");
+    const auto installedShare = binaryFolder.getSiblingFile ("share").getChildFile ("tollvane-dav").getChildFile ("assets");
+    const auto besideBinary = binaryFolder.getChildFile ("assets");
+    for (const auto& candidate : { inBundleResources, besideBinary, installedShare })
+        if (candidate.isDirectory())
+            return candidate;
+    return besideBinary;
 }
 
 const juce::File& assetFolder()

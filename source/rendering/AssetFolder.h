@@ -18,9 +18,10 @@ inline constexpr const char* kDetectKeyButtonFile = "EurorackButton_whitebreak.k
 inline constexpr const char* kLoopIconFile = "repeat.svg";
 inline constexpr const char* kSettingsIconFile = "settings.svg";
 
-// The asset folder for a binary: "Resources/assets" beside the VST3 bundle's architecture folder,
-// else "assets" beside the binary (LV2 bundle, standalone app, command-line tool, tests). When
-// neither exists, the second one, so every file reads as missing.
+// The asset folder for a binary, the first that exists of: "Resources/assets" beside the VST3
+// bundle's architecture folder; "assets" beside the binary (LV2 bundle, standalone app, the tool in
+// the build tree); "share/tollvane-dav/assets" beside the binary's folder (the installed tool).
+// When none exists, "assets" beside the binary, so every file reads as missing.
 juce::File findAssetFolderFor (const juce::File& binary);
 
 // The folder for the binary this code is linked into (the plug-in's own library inside a host,

@@ -1,13 +1,8 @@
 #include "rendering/AssetImages.h"
 
-namespace
-{
-juce::Image decodeImageBytes (const void* data, size_t size)
-{
-    juce::MemoryInputStream stream (data, size, false);
-    return juce::ImageFileFormat::loadFrom (stream);
-}
-} // namespace
+#include "rendering/SafeImageDecoding.h"
+
+using tollvane::assets::decodeImageSafely;
 
 juce::Image decodeKnobFileImage (const juce::File& file)
 {
@@ -18,7 +13,7 @@ juce::Image decodeKnobFileImage (const juce::File& file)
     if (! file.loadFileAsData (bytes) || bytes.isEmpty())
         return {};
 
-    if (auto image = decodeImageBytes (bytes.getData(), bytes.getSize()); image.isValid())
+    if (auto image = decodeImageSafely (bytes.getData(), bytes.getSize()); image.isValid())
         return image;
 
     // The "KM" container is a PNG whose 8-byte signature was replaced by a header of its own:
@@ -31,7 +26,7 @@ juce::Image decodeKnobFileImage (const juce::File& file)
     static constexpr unsigned char pngSignature[headerSize] = { 0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A };
     juce::MemoryBlock png (bytes);
     png.copyFrom (pngSignature, 0, headerSize);
-    if (auto image = decodeImageBytes (png.getData(), png.getSize()); image.isValid())
+    if (auto image = decodeImageSafely (png.getData(), png.getSize()); image.isValid())
         return image;
     return {};
 }

@@ -26,6 +26,18 @@ namespace
         return true;
     }
 
+    // Embedded pictures would reach the framework's PNG and JPEG readers, which are not safe on
+    // damaged data here; our icons are paths only.
+    bool holdsImageElement (const juce::XmlElement& element)
+    {
+        if (element.hasTagNameIgnoringNamespace ("image"))
+            return true;
+        for (const auto* child : element.getChildIterator())
+            if (holdsImageElement (*child))
+                return true;
+        return false;
+    }
+
     void recolourElement (juce::XmlElement& element, IconKind kind)
     {
         const juce::String colour = kind == IconKind::loop ? "#eee4d2" : "#d8c39a";
@@ -55,7 +67,7 @@ std::unique_ptr<juce::Drawable> loadIconFile (const juce::File& file, IconKind k
         return nullptr;
 
     auto root = juce::XmlDocument (bytes.toString()).getDocumentElement();
-    if (root == nullptr)
+    if (root == nullptr || holdsImageElement (*root))
         return nullptr;
 
     recolourIconTree (*root, kind);

@@ -1,5 +1,7 @@
 #include "rendering/WoodTexture.h"
 
+#include "rendering/SafeImageDecoding.h"
+
 namespace tollvane::assets
 {
 namespace
@@ -40,8 +42,9 @@ juce::Image mirrorLeftToRight (const juce::Image& source)
 
 juce::Image loadWoodTextureFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    juce::MemoryBlock bytes;
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
         return {};
-    return turnQuarterClockwise (juce::ImageFileFormat::loadFrom (file));
+    return turnQuarterClockwise (decodeImageSafely (bytes.getData(), bytes.getSize()));
 }
 } // namespace tollvane::assets
