@@ -1,7 +1,7 @@
 // Cost of painting the editor into a 980 x 700 image: the whole window with its children, the
 // editor's own layers alone, and the repaint of only the piano roll that the timer asks for while
 // the preview plays (background cached, 64 notes, the playhead moving).
-#include "../tests/support/EditorTestAccess.h"
+#include "support/EditorTestAccess.h"
 
 #include <benchmark/benchmark.h>
 

@@ -198,3 +198,20 @@ TEST (EditorPaint, PianoRollBackgroundIsReusedUntilItsKeyChanges)
     processor.previewPlaying = false;
     EXPECT_TRUE (Access::grainTexture (*editor) == grain) << "the grain tile is made once per editor";
 }
+
+TEST (EditorPaint, DegenerateWindowSizesPaintWithoutFailing)
+{
+    QuillfenPluginAudioProcessor processor;
+    auto editor = openEditor (processor);
+    for (const auto size : { juce::Point<int> (1, 1), { 30, 10 }, { 47, 700 }, { 200, 120 }, { 980, 60 } })
+    {
+        SCOPED_TRACE (size.toString());
+        editor->setSize (size.x, size.y);
+        for (const auto settings : { false, true })
+        {
+            editor->setSettingsPageVisible (settings);
+            const auto image = paintOwnLayers (*editor);
+            EXPECT_EQ (image.getWidth(), size.x);
+        }
+    }
+}
