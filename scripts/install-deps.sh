@@ -11,6 +11,7 @@ packages=(
     xvfb xdotool xclip imagemagick
     lilv-utils jalv jackd2
     python3 python3-mido sox
+    python3-gi gir1.2-gtk-3.0
     libpng-dev libjpeg-dev
     python3-numpy python3-pil
 )

@@ -2,6 +2,9 @@
 
 #include "editor/BypassFlickSlider.h"
 #include "processor/PluginProcessor.h"
+#include "rendering/ExternalFileDrag.h"
+#include "rendering/MouseEventRelay.h"
+#include "rendering/PianoRollGeometry.h"
 #include "rendering/QuillfenLookAndFeel.h"
 #include "rendering/WindowBackdrop.h"
 
@@ -61,6 +64,9 @@ private:
     void syncBarLengthButtons();
     void queuePreviewRefresh();
     void beginUpdateCheck();
+    void beginUpdateCheck (const juce::StringArray& baseUrls);
+    void scrollNotesTo (int lowestNote);
+    tollvane::pianoroll::PianoRollView currentPianoRollView() const;
 
     // Construction steps (EditorControls.cpp) and layout helpers (EditorResized.cpp).
     void styleCaptionLabel (juce::Label& label, const juce::String& text, juce::Justification justification);
@@ -190,6 +196,10 @@ private:
     bool dragOutStarted = false;
     bool panStarted = false;
     float scrollAtMouseDown = 0.0f;
+    // Presses on the drag button reach the gestures above; the button has no click action of its own.
+    MouseEventRelay dragButtonRelay { dragMidiButton, *this };
+    // The operating system's file drag and the delayed delete of the dragged file; tests replace both.
+    tollvane::ExternalFileDrag externalFileDrag = tollvane::ExternalFileDrag::system();
 
     // Tests and the screenshot command read the editor's private state through this one seam.
     friend struct EditorTestAccess;

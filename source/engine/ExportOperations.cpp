@@ -1,5 +1,5 @@
-// The processor's two exports of the active loop: a MIDI file on disk and base-64 text on the
-// clipboard.
+// The processor's exports of the active loop: a MIDI file on disk, the same bytes into any stream
+// (the drag-out writes them into a file it creates itself), and base-64 text on the clipboard.
 #include "engine/MidiExport.h"
 #include "processor/PluginProcessor.h"
 
@@ -23,8 +23,6 @@ juce::MidiFile buildActiveMidiFile (const QuillfenPluginAudioProcessor& processo
 
 bool QuillfenPluginAudioProcessor::writePreviewMidiToFile (const juce::File& file) const
 {
-    const auto midiFile = buildActiveMidiFile (*this);
-
     if (file.existsAsFile())
         file.deleteFile();
     if (! file.getParentDirectory().exists())
@@ -33,13 +31,18 @@ bool QuillfenPluginAudioProcessor::writePreviewMidiToFile (const juce::File& fil
     juce::FileOutputStream stream (file, 16384);
     if (! stream.openedOk())
         return false;
-    return midiFile.writeTo (stream) && stream.getStatus().wasOk();
+    return writePreviewMidiToStream (stream) && stream.getStatus().wasOk();
+}
+
+bool QuillfenPluginAudioProcessor::writePreviewMidiToStream (juce::OutputStream& stream) const
+{
+    return buildActiveMidiFile (*this).writeTo (stream);
 }
 
 void QuillfenPluginAudioProcessor::copyPreviewMidiToClipboard() const
 {
     juce::MemoryOutputStream stream;
-    if (! buildActiveMidiFile (*this).writeTo (stream))
+    if (! writePreviewMidiToStream (stream))
         return;
     juce::SystemClipboard::copyTextToClipboard (stream.getMemoryBlock().toBase64Encoding());
 }

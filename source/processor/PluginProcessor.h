@@ -61,6 +61,7 @@ public:
     NoteListPtr getCapturedNotesSnapshot() const;
 
     bool writePreviewMidiToFile (const juce::File& file) const;
+    bool writePreviewMidiToStream (juce::OutputStream& stream) const;
     void copyPreviewMidiToClipboard() const;
     void playPreviewPattern();
     void stopPreviewPattern();

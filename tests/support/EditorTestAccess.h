@@ -31,6 +31,19 @@ struct EditorTestAccess
     static int lastBarLengthIndex (const Editor& e) { return e.lastBarLengthIndex; }
     static int lastPlayTypeIndex (const Editor& e) { return e.lastPlayTypeIndex; }
 
+    // Piano-roll view and gesture state, the drag-out seam and the update check.
+    static juce::TextButton& dragMidiButton (Editor& e) { return e.dragMidiButton; }
+    static juce::Rectangle<int>& pianoRollBounds (Editor& e) { return e.pianoRollBounds; }
+    static int& verticalZoomIndex (Editor& e) { return e.verticalZoomIndex; }
+    static int cachedLowestNote (const Editor& e) { return e.pianoRollCacheKey.lowestNote; }
+    static bool draggingVerticalScrollbar (const Editor& e) { return e.draggingVerticalScrollbar; }
+    static bool panStarted (const Editor& e) { return e.panStarted; }
+    static bool dragOutStarted (const Editor& e) { return e.dragOutStarted; }
+    static tollvane::ExternalFileDrag& externalFileDrag (Editor& e) { return e.externalFileDrag; }
+    static bool updateAvailable (const Editor& e) { return e.updateAvailable; }
+    static juce::String latestVersionText (const Editor& e) { return e.latestVersionText; }
+    static void beginUpdateCheck (Editor& e, const juce::StringArray& baseUrls) { e.beginUpdateCheck (baseUrls); }
+
     // Painting: the piano roll's view state and its cached background.
     static tollvane::NoteListPtr& pianoRollNotesRef (Editor& e) { return e.pianoRollNotes; }
     static int& pianoRollLengthStepsRef (Editor& e) { return e.pianoRollLengthSteps; }

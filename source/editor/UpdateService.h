@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <optional>
+
+// Asking the maker's update service whether a newer version exists. Runs off the message thread;
+// every failure (no connection, a timeout, an answer that is not a JSON object) counts as no answer
+// from that address, and after the last address as "no update".
+namespace tollvane
+{
+struct UpdateCheckResult
+{
+    bool available = false;
+    juce::String version;
+};
+
+// The request to one base URL: its path and the four query parameters, in this order.
+juce::URL updateQueryUrl (const juce::String& baseUrl);
+
+// Reads one answer; nothing when it is not a JSON object.
+std::optional<UpdateCheckResult> readUpdateAnswer (const juce::String& answer);
+
+// Asks each non-empty base URL in turn and returns the first answer.
+UpdateCheckResult checkForUpdate (const juce::StringArray& baseUrls);
+
+// The service, its alternative host, and a local development server only when
+// TOLLVANE_UPDATE_DEV_SERVER names one.
+juce::StringArray defaultUpdateBaseUrls();
+
+// TOLLVANE_NO_UPDATE_CHECK=1 turns the check off (for users, packagers and offline machines).
+bool updateCheckDisabled();
+
+// Runs checkForUpdate on a new background thread and hands the result to deliver there.
+void launchUpdateCheck (const juce::StringArray& baseUrls, std::function<void (UpdateCheckResult)> deliver);
+
+// Checks launched and not yet delivered, so that tests can wait for them to end.
+int updateChecksRunning();
+} // namespace tollvane

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""A stand-in for the update service on 127.0.0.1, for the update check's tests.
+
+The first path segment chooses the answer (http://127.0.0.1:PORT/<mode>/api/updates/latest?...).
+Prints "<port> <refusing port>" on its first line: the second port is bound but never listens,
+so connections to it are refused. The test kills it when done; it stops by itself after
+--lifetime seconds in any case.
+"""
+import argparse
+import json
+import socket
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import urlsplit
+
+SILENT_SECONDS = 90
+HUGE_BYTES = 5 * 1024 * 1024
+
+
+def answer_for(mode, query):
+    if mode == "update":
+        return json.dumps({"updateAvailable": True, "latestVersion": "2.4.1"})
+    if mode == "no-update":
+        return json.dumps({"updateAvailable": False, "latestVersion": "0.1.0"})
+    if mode == "empty-version":
+        return json.dumps({"updateAvailable": True, "latestVersion": ""})
+    if mode == "missing-version":
+        return json.dumps({"updateAvailable": True})
+    if mode == "array":
+        return json.dumps([{"updateAvailable": True, "latestVersion": "9.9.9"}])
+    if mode == "not-json":
+        return "<html><body>Service unavailable</body></html>"
+    if mode == "huge":
+        # A valid object, only far too long to be an answer.
+        padding = "x" * HUGE_BYTES
+        return json.dumps({"updateAvailable": True, "latestVersion": "7.0.0", "padding": padding})
+    if mode == "echo":
+        # The query string as received, so the test can check the parameters and their order.
+        return json.dumps({"updateAvailable": True, "latestVersion": query})
+    return None
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def do_GET(self):
+        parts = urlsplit(self.path)
+        mode = parts.path.strip("/").split("/")[0]
+        if mode == "silent":
+            # Accepts the connection and never answers.
+            time.sleep(SILENT_SECONDS)
+            return
+        body = answer_for(mode, parts.query)
+        if body is None:
+            self.send_error(404)
+            return
+        data = body.encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        try:
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lifetime", type=float, default=300)
+    args = parser.parse_args()
+
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    refusing = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    refusing.bind(("127.0.0.1", 0))
+
+    print(server.server_address[1], refusing.getsockname()[1], flush=True)
+
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    time.sleep(args.lifetime)
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
