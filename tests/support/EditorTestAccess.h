@@ -58,11 +58,9 @@ struct EditorTestAccess
     }
 
     // State the commands and the timer change.
-    static int& verticalZoomIndex (Editor& e) { return e.verticalZoomIndex; }
     static int captureOctaveShift (const Editor& e) { return e.captureOctaveShift; }
     static int learnSlot (const Editor& e) { return e.learnSlot; }
     static float lockedVariationValue (const Editor& e) { return e.lockedVariationValue; }
-    static juce::Rectangle<int> pianoRollBounds (const Editor& e) { return e.pianoRollBounds; }
 
     // A child of the editor by its component name (the member name, "barLengthButtons[2]" for
     // an array element); null when there is none.
