@@ -5,8 +5,13 @@
 # The interpreter with python3-mido (the test registration passes the system one).
 python="${PYTHON:-python3}"
 
-# The editor's components and their bounds inside the 980 x 700 editor.
-"$cli" screenshot --json "$work/layout.json" >/dev/null || fail "tollvane-dav screenshot did not describe the editor"
+# The editor's components and their bounds inside the 980 x 700 editor. Up to three tries of at most
+# 30 s: the tool can crash or hang at exit while the editor's update check is still starting its
+# network library.
+for attempt in 1 2 3; do
+    timeout 30 "$cli" screenshot --json "$work/layout.json" >/dev/null 2>&1 && break
+    [ "$attempt" -lt 3 ] || fail "tollvane-dav screenshot did not describe the editor"
+done
 
 # Prints "x y" of the centre of a member of the editor (e.g. captureButton), relative to the editor.
 control_centre() {
@@ -39,7 +44,11 @@ window_origin() {
 click_control() {
     local cx cy
     read -r cx cy < <(control_centre "$1")
-    xdotool mousemove --sync $((editor_x + cx)) $((editor_y + cy)) click 1
+    echo "click $1 at $((editor_x + cx)),$((editor_y + cy))"
+    # Without --sync, which waits for good when the pointer already stands there.
+    xdotool mousemove $((editor_x + cx)) $((editor_y + cy)) || fail "could not move to $1"
+    sleep 0.1
+    xdotool click 1 || fail "could not click $1"
     sleep 0.3
 }
 
@@ -47,7 +56,8 @@ click_control() {
 clipboard_notes() {
     local text
     for _ in $(seq 20); do
-        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        # xclip waits for the clipboard's owner to answer; a busy owner must not stall the test.
+        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
         [ -n "$text" ] && break
         sleep 0.2
     done

@@ -24,7 +24,7 @@ jalv_pid=$!
 jack_children+=("$jalv_pid")
 wait_for_port tollvane:in
 
-top=$(xdotool search --sync --name '^Tollvane Dav$' | head -n 1)
+top=$(timeout 30 xdotool search --sync --name '^Tollvane Dav$' | head -n 1 || true)
 [ -n "$top" ] || fail "jalv.gtk3 showed no window"
 for _ in $(seq 50); do
     editor_window=$(find_editor_window "$top")
@@ -33,6 +33,7 @@ for _ in $(seq 50); do
 done
 [ -n "$editor_window" ] || fail "the plug-in's editor did not appear in jalv's window"
 read -r editor_x editor_y < <(window_origin "$editor_window")
+echo "editor window $editor_window at $editor_x,$editor_y"
 sleep 1 # the editor's first ticks
 
 click_control captureButton

@@ -15,6 +15,8 @@ app_pid=""
 stop_app() {
     if [ -n "$app_pid" ]; then
         kill "$app_pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
     fi
     rm -rf "$work"
@@ -33,7 +35,7 @@ source "$(dirname "$0")/gui_session.sh"
 HOME="$work" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-window=$(xdotool search --sync --name '^Tollvane Dav$' | head -n 1)
+window=$(timeout 30 xdotool search --sync --name '^Tollvane Dav$' | head -n 1 || true)
 [ -n "$window" ] || fail "the app showed no window"
 sleep 1 # the editor's first ticks
 
@@ -44,6 +46,7 @@ read -r ww wh < <(xdotool getwindowgeometry "$window" | awk '/Geometry:/ { split
 border=$(((ww - 980) / 2))
 editor_x=$((wx + border))
 editor_y=$((wy + wh - 700 - border))
+echo "window $window at $wx,$wy, ${ww}x$wh: editor at $editor_x,$editor_y"
 
 click_control copyButton
 first=$(clipboard_notes)
