@@ -5,13 +5,10 @@
 # The interpreter with python3-mido (the test registration passes the system one).
 python="${PYTHON:-python3}"
 
-# The editor's components and their bounds inside the 980 x 700 editor. Up to three tries of at most
-# 30 s: the tool can crash or hang at exit while the editor's update check is still starting its
-# network library.
-for attempt in 1 2 3; do
-    timeout 30 "$cli" screenshot --json "$work/layout.json" >/dev/null 2>&1 && break
-    [ "$attempt" -lt 3 ] || fail "tollvane-dav screenshot did not describe the editor"
-done
+# The editor's components and their bounds inside the 980 x 700 editor. The tests' windows and the
+# tool ask no update service: its check would race the tool's exit.
+export TOLLVANE_NO_UPDATE_CHECK=1
+"$cli" screenshot --json "$work/layout.json" >/dev/null || fail "tollvane-dav screenshot did not describe the editor"
 
 # Prints "x y" of the centre of a member of the editor (e.g. captureButton), relative to the editor.
 control_centre() {
