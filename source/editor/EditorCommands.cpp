@@ -1,26 +1,202 @@
+// What the editor's buttons and the space bar do. Every button reports to one listener, which
+// tells them apart by identity.
+#include "editor/EditorParameters.h"
+#include "editor/EditorRules.h"
 #include "editor/PluginEditor.h"
-
-#include "editor/SelectorPositions.h"
 #include "processor/ParameterIds.h"
 
-// Placeholder until the editor's commands land.
-void QuillfenPluginAudioProcessorEditor::buttonClicked (juce::Button*) {}
-bool QuillfenPluginAudioProcessorEditor::keyPressed (const juce::KeyPress&) { return false; }
-void QuillfenPluginAudioProcessorEditor::updateMidiLearnButtonText (int) {}
-void QuillfenPluginAudioProcessorEditor::finishCaptureSession (bool) {}
-void QuillfenPluginAudioProcessorEditor::queuePreviewRefresh() {}
+using namespace tollvane::editor;
 
-// The radio buttons show the parameter, whoever set it (a click, the host or a restored state).
-void QuillfenPluginAudioProcessorEditor::syncBarLengthButtons()
+void QuillfenPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
-    const auto index = tollvane::selectors::choiceIndex (processor.apvts, tollvane::ParameterIds::fillLength, 5);
-    for (size_t k = 0; k < barLengthButtons.size(); ++k)
-        barLengthButtons[k].setToggleState ((int) k == index, juce::dontSendNotification);
+    for (size_t i = 0; i < barLengthButtons.size(); ++i)
+        if (button == &barLengthButtons[i])
+            return chooseBarLength ((int) i);
+
+    for (size_t i = 0; i < playTypeButtons.size(); ++i)
+        if (button == &playTypeButtons[i])
+            return choosePlayType ((int) i);
+
+    for (size_t i = 0; i < learnButtons.size(); ++i)
+        if (button == &learnButtons[i])
+            return clickLearnButton ((int) i);
+
+    if (button == &playButton)
+        togglePreviewPlayback();
+    else if (button == &loopButton)
+        toggleLooping();
+    else if (button == &detectKeyButton)
+        flashDetectKey();
+    else if (button == &zoomInButton)
+        zoomHorizontally (true);
+    else if (button == &zoomOutButton)
+        zoomHorizontally (false);
+    else if (button == &transposeDownButton)
+        stepTransposition (-12);
+    else if (button == &transposeUpButton)
+        stepTransposition (12);
+    else if (button == &generateButton)
+        generateNewPattern();
+    else if (button == &copyButton)
+        processor.copyPreviewMidiToClipboard();
+    else if (button == &captureButton)
+        toggleCapture();
+    else if (button == &transformButton)
+        chooseCapturedSource();
+    else if (button == &lockButton)
+        toggleLock();
+    else if (button == &reverseButton)
+        setModifier (true, reverseButton.getToggleState());
+    else if (button == &legatoButton)
+        setModifier (false, legatoButton.getToggleState());
+    else if (button == &octaveDownButton)
+        stepCaptureOctave (-12);
+    else if (button == &octaveUpButton)
+        stepCaptureOctave (12);
+    else if (button == &verticalZoomInButton)
+        zoomVertically (1);
+    else if (button == &verticalZoomOutButton)
+        zoomVertically (-1);
+    else if (button == &settingsButton)
+        toggleSettingsPage();
+    // dragMidiButton: its drag is handled by the piano roll's mouse code, a click does nothing.
 }
 
-void QuillfenPluginAudioProcessorEditor::syncPlayTypeButtons()
+bool QuillfenPluginAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    const auto index = tollvane::selectors::choiceIndex (processor.apvts, tollvane::ParameterIds::playMode, 3);
-    for (size_t k = 0; k < playTypeButtons.size(); ++k)
-        playTypeButtons[k].setToggleState ((int) k == index, juce::dontSendNotification);
+    const auto modifiers = key.getModifiers();
+    if (key.getKeyCode() != juce::KeyPress::spaceKey || modifiers.isShiftDown() || modifiers.isCtrlDown()
+        || modifiers.isAltDown() || modifiers.isCommandDown())
+        return false;
+
+    togglePreviewPlayback();
+    return true;
+}
+
+void QuillfenPluginAudioProcessorEditor::chooseBarLength (int index)
+{
+    setChoiceIndex (processor.apvts, tollvane::ParameterIds::fillLength, index, 5);
+    syncBarLengthButtons();
+    processor.stopPreviewPattern();
+    queuePreviewRefresh();
+}
+
+void QuillfenPluginAudioProcessorEditor::choosePlayType (int index)
+{
+    setChoiceIndex (processor.apvts, tollvane::ParameterIds::playMode, index, 3);
+    syncPlayTypeButtons();
+    processor.stopPreviewPattern();
+    queuePreviewRefresh();
+}
+
+void QuillfenPluginAudioProcessorEditor::togglePreviewPlayback()
+{
+    // A running capture would record the preview's own notes, so PLAY waits until it ends.
+    if (processor.previewPlaying.load())
+        processor.stopPreviewPattern();
+    else if (! captureButton.getToggleState())
+        processor.playPreviewPattern();
+}
+
+void QuillfenPluginAudioProcessorEditor::toggleLooping()
+{
+    const auto looping = ! processor.previewLooping.load();
+    processor.previewLooping.store (looping);
+    loopButton.setToggleState (looping, juce::dontSendNotification);
+}
+
+juce::Rectangle<int> QuillfenPluginAudioProcessorEditor::detectKeyGlowArea() const
+{
+    return detectKeyButton.getBounds().expanded (12).getIntersection (getLocalBounds());
+}
+
+void QuillfenPluginAudioProcessorEditor::flashDetectKey()
+{
+    // The button only glows: there is nothing to detect a key from outside a host's track.
+    detectFlashTicks = 10;
+    detectKeyButton.getProperties().set ("flashGlow", 1.0);
+    repaint (detectKeyGlowArea());
+}
+
+void QuillfenPluginAudioProcessorEditor::zoomHorizontally (bool zoomIn)
+{
+    horizontalZoomIndex = zoomIn ? zoomedIn (horizontalZoomIndex) : zoomedOut (horizontalZoomIndex);
+    repaint (pianoRollBounds);
+}
+
+void QuillfenPluginAudioProcessorEditor::zoomVertically (int step)
+{
+    verticalZoomIndex = verticalZoomStepped (verticalZoomIndex, step);
+    invalidatePianoRoll();
+}
+
+void QuillfenPluginAudioProcessorEditor::stepTransposition (int semitones)
+{
+    const auto transposed = transposedBy (processor.transposeSemitones.load(), semitones);
+    if (processor.transposeSemitones.exchange (transposed) != transposed)
+        processor.transposeNotesOffRequested.store (true); // notes sounding at the old pitch stop
+
+    // The pattern is transposed where it is played, shown and exported, so only the view follows.
+    lowestVisibleNote = lowestNoteForTransposition (transposed);
+    keyboard.setAvailableRange (std::clamp (lowestVisibleNote, 0, 127), std::clamp (lowestVisibleNote + 72, 0, 127));
+    keyboard.setLowestVisibleKey (lowestVisibleNote);
+
+    pianoRollCacheKey.scrollQuarters = -1;
+    pianoRollCacheKey.lowestNote = -1;
+    repaint (pianoRollBounds);
+    repaint (keyboard.getBounds());
+}
+
+void QuillfenPluginAudioProcessorEditor::stepCaptureOctave (int semitones)
+{
+    captureOctaveShift = captureOctaveShifted (captureOctaveShift, semitones);
+    processor.captureTransposeSemitones.store (captureOctaveShift);
+
+    if (processor.activeNoteSource.load() == 1)
+    {
+        processor.applyTransformToCapture();
+        pianoRollNotes = processor.getCapturedNotesSnapshot();
+        invalidatePianoRoll();
+    }
+}
+
+void QuillfenPluginAudioProcessorEditor::setModifier (bool reverse, bool enabled)
+{
+    if (reverse)
+        processor.setReverseMidiEnabled (enabled);
+    else
+        processor.setLegatoEnabled (enabled);
+    reloadShownNotes();
+}
+
+void QuillfenPluginAudioProcessorEditor::toggleLock()
+{
+    const auto locked = lockButton.getToggleState();
+    processor.variationLocked.store (locked);
+    lockButton.setButtonText (locked ? "UNLOCK" : "LOCK");
+
+    if (auto* variation = processor.apvts.getParameter (tollvane::ParameterIds::variation))
+        lockedVariationValue = locked ? variation->getValue() : -1.0f;
+}
+
+void QuillfenPluginAudioProcessorEditor::toggleSettingsPage()
+{
+    settingsVisible = ! settingsVisible;
+    resized();
+    repaint();
+}
+
+void QuillfenPluginAudioProcessorEditor::invalidatePianoRoll()
+{
+    pianoRollCacheKey.lowestNote = -1;
+    repaint (pianoRollBounds);
+}
+
+void QuillfenPluginAudioProcessorEditor::reloadShownNotes()
+{
+    const auto showsCapture = processor.activeNoteSource.load() == 1;
+    pianoRollNotes = showsCapture ? processor.getCapturedNotesSnapshot() : processor.getPreviewNotesSnapshot();
+    const auto length = showsCapture ? processor.capturedLengthSteps.load() : processor.previewLengthSteps.load();
+    pianoRollLengthSteps = std::max (1, length);
+    invalidatePianoRoll();
 }

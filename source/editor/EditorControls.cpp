@@ -35,51 +35,23 @@ void QuillfenPluginAudioProcessorEditor::addComboItems()
 
 void QuillfenPluginAudioProcessorEditor::installControlCallbacks()
 {
-    // A released pattern knob regenerates the pattern, or re-runs the transform on the capture.
-    const auto patternKnobReleased = [this] (bool respectsLock)
-    {
-        if (respectsLock && processor.variationLocked.load())
-            return;
-        if (processor.activeNoteSource.load() != 1)
-        {
-            if (processor.previewPlaying.load())
-                processor.stopPreviewPattern();
-            queuePreviewRefresh();
-            return;
-        }
-        processor.applyTransformToCapture();
-        pianoRollNotes = processor.capturedProcessedSnapshot.load();
-        pianoRollCacheKey.lowestNote = -1;
-        repaint (pianoRollBounds.getIntersection (getLocalBounds()));
-    };
-    densitySlider.onDragEnd = [patternKnobReleased]
-    { patternKnobReleased (false); };
-    velocitySlider.onDragEnd = [patternKnobReleased]
-    { patternKnobReleased (false); };
-    variationSlider.onDragEnd = [patternKnobReleased]
-    { patternKnobReleased (true); };
+    // Their effects are the editor's commands (EditorControlCallbacks.cpp).
+    densitySlider.onDragEnd = [this]
+    { onPatternKnobDragEnded (false); };
+    velocitySlider.onDragEnd = [this]
+    { onPatternKnobDragEnded (false); };
+    variationSlider.onDragEnd = [this]
+    { onPatternKnobDragEnded (true); };
 
-    const auto patternChoiceChanged = [this]
-    {
-        if (processor.previewPlaying.load())
-            processor.stopPreviewPattern();
-        queuePreviewRefresh();
-    };
     for (auto* box : { &keyBox, &sectionBox, &styleBox })
-        box->onChange = patternChoiceChanged;
+        box->onChange = [this]
+        { onPatternChoiceChanged(); };
 
     // The three-position knobs are not attached: they write one of their three values.
-    const auto selectorMoved = [this, patternChoiceChanged] (juce::Slider& slider, const char* parameterID, const std::array<int, 3>& values)
-    {
-        const auto position = (size_t) juce::jlimit (0, 2, juce::roundToInt (slider.getValue()));
-        if (auto* parameter = processor.apvts.getParameter (parameterID))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) values[position]));
-        patternChoiceChanged();
-    };
-    swingSlider.onValueChange = [this, selectorMoved]
-    { selectorMoved (swingSlider, tollvane::ParameterIds::swing, tollvane::selectors::kSwingGridValues); };
-    humanizeSlider.onValueChange = [this, selectorMoved]
-    { selectorMoved (humanizeSlider, tollvane::ParameterIds::humanize, tollvane::selectors::kHumanizeProfileValues); };
+    swingSlider.onValueChange = [this]
+    { onSwingPositionChanged(); };
+    humanizeSlider.onValueChange = [this]
+    { onHumanizeProfileChanged(); };
 }
 
 void QuillfenPluginAudioProcessorEditor::styleKeyboard()

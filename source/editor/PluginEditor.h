@@ -82,6 +82,50 @@ private:
     void fitKeyboardToWidth();
     void applyPageVisibility();
 
+    // Commands behind the buttons (EditorCommands.cpp, EditorCaptureCommands.cpp).
+    void chooseBarLength (int index);
+    void choosePlayType (int index);
+    void togglePreviewPlayback();
+    void toggleLooping();
+    void flashDetectKey();
+    void zoomHorizontally (bool zoomIn);
+    void zoomVertically (int step);
+    void stepTransposition (int semitones);
+    void stepCaptureOctave (int semitones);
+    void setModifier (bool reverse, bool enabled);
+    void toggleLock();
+    void toggleSettingsPage();
+    void generateNewPattern();
+    void toggleCapture();
+    void chooseCapturedSource();
+    void showCaptureMessage (const juce::String& message);
+    void reloadShownNotes();
+    void invalidatePianoRoll();
+    juce::Rectangle<int> detectKeyGlowArea() const;
+
+    // Effects of the knob and combo callbacks the constructor installs (EditorControlCallbacks.cpp).
+    void onPatternKnobDragEnded (bool isVariationKnob);
+    void onPatternChoiceChanged();
+    void onSwingPositionChanged();
+    void onHumanizeProfileChanged();
+    void stopPreviewAndQueueRefresh();
+
+    // MIDI learn (EditorMidiLearn.cpp).
+    void clickLearnButton (int slot);
+    void assignLearnedController();
+    void applyLearnedControllerValues();
+
+    // Steps of the timer (EditorTimer.cpp, EditorEnableRules.cpp).
+    void fadeDetectKeyGlow();
+    void holdLockedVariation();
+    void updateMidiActivityLamp();
+    void takeCapturedNotes();
+    void stopCaptureAtLimit (int elapsedSteps, bool armed);
+    void applyEnableRules (bool playing, bool armed, int elapsedSteps, bool hasCapture, int capturedLength);
+    void applyTransformControls (int source);
+    void syncParameterControls();
+    void followPlayhead (bool playing, bool wasPlaying, bool snapshotChanged);
+
     QuillfenPluginAudioProcessor& processor;
 
     //============================================================================== children, in declaration order
@@ -132,6 +176,9 @@ private:
     int transformControlsShown = -1;
     int lastSeenCcEventCounter = 0;
     float lockedVariationValue = -1.0f;
+    // The last capture message written to the processor's status; the CAPTURE tooltip shows it
+    // until the next session or GENERATE, since the window draws no status line.
+    juce::String captureMessage;
     bool updateAvailable = false;
     juce::String latestVersionText;
 

@@ -36,8 +36,15 @@ void QuillfenPluginAudioProcessor::syncCapturedMidiFromRealtime (bool commit)
     // Until the audio thread has taken the reset request, the ring still holds the previous
     // session; the audio thread clears it inside a write burst after taking the request, so a copy
     // started after the request is seen taken cannot return the old notes as valid.
+    // Once a session has ended, the keys still down belong to it although the audio thread has
+    // not closed them yet; a commit always takes them, ended where the capture stopped.
     if (! captureResetRequested.load())
-        captureRing.copyTo (copied);
+    {
+        if (commit || ! captureEnabled.load())
+            copyCaptureWithOpenNotes (copied);
+        else
+            captureRing.copyTo (copied);
+    }
 
     tollvane::sortByTime (copied);
     capturedNotes = std::move (copied);

@@ -1,5 +1,6 @@
 // The audio thread's side of MIDI capture: pairs incoming note-ons and note-offs on the capture
 // clock and appends closed notes to the ring, allocating nothing.
+#include "engine/CaptureLimit.h"
 #include "processor/BlockTiming.h"
 #include "processor/PluginProcessor.h"
 
@@ -10,6 +11,7 @@ void QuillfenPluginAudioProcessor::resetCaptureState() noexcept
     captureNoteOnVelocity.fill (0.8f);
     capturePositionSamples = 0;
     captureNoteHeld.fill (false);
+    captureOpenNotes.clear();
     captureElapsedSteps.store (0);
     captureRecording = false;
     captureChanged.store (true);
@@ -36,6 +38,7 @@ void QuillfenPluginAudioProcessor::closeCapturedNote (int pitch, juce::int64 end
     const auto length = std::max (endStep - startStep, 1);
 
     captureRing.append ({ startStep, length, pitch, captureNoteOnVelocity[(size_t) pitch] });
+    captureOpenNotes.close (pitch);
 
     if (raisesLength)
     {
@@ -51,8 +54,16 @@ void QuillfenPluginAudioProcessor::recordCaptureBlock (const juce::MidiBuffer& m
     captureRecording = true;
     captureRing.beginWrite();
 
+    // Past the limit the clock stands still and events are ignored: keys still down are ended at
+    // the limit when the session stops.
+    const auto limitSamples = (juce::int64) tollvane::kCaptureLimitSteps * samplesPerStep;
+    const auto recordable = (int) std::clamp (limitSamples - capturePositionSamples, (juce::int64) 0, (juce::int64) numSamples);
+
     for (const auto metadata : midi)
     {
+        if (metadata.samplePosition >= recordable)
+            continue;
+
         const auto message = metadata.getMessage();
         if (! message.isNoteOnOrOff())
             continue;
@@ -72,6 +83,7 @@ void QuillfenPluginAudioProcessor::recordCaptureBlock (const juce::MidiBuffer& m
             captureNoteOnSample[(size_t) pitch] = now;
             captureNoteOnVelocity[(size_t) pitch] = (float) message.getVelocity() / 127.0f;
             captureNoteHeld[(size_t) pitch] = true;
+            captureOpenNotes.open (pitch, (int) tollvane::stepAtOrBefore (now, samplesPerStep), captureNoteOnVelocity[(size_t) pitch]);
         }
         else if (captureNoteHeld[(size_t) pitch])
         {
@@ -80,8 +92,9 @@ void QuillfenPluginAudioProcessor::recordCaptureBlock (const juce::MidiBuffer& m
         }
     }
 
-    capturePositionSamples += numSamples;
+    capturePositionSamples += recordable;
     captureElapsedSteps.store ((int) tollvane::stepAtOrBefore (capturePositionSamples, samplesPerStep));
+    captureOpenNotes.setEndStep ((int) tollvane::stepAtOrAfter (capturePositionSamples, samplesPerStep));
     captureRing.endWrite();
     captureChanged.store (true);
 }

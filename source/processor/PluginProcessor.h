@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CaptureOpenNotes.h"
 #include "engine/CaptureRing.h"
 #include "engine/NoteSnapshot.h"
 #include "engine/PreviewNote.h"
@@ -105,6 +106,8 @@ public:
     juce::int64 capturePositionSamples = 0;
     // Ring notes, their count and the sequence counter that guards them.
     tollvane::CaptureRing captureRing;
+    // Keys still down, so that ending a session does not wait for the audio thread to close them.
+    tollvane::CaptureOpenNotes captureOpenNotes;
     std::array<juce::int64, 128> captureNoteOnSample {};
     std::array<float, 128> captureNoteOnVelocity {};
     std::array<bool, 128> captureNoteHeld {};
@@ -141,6 +144,9 @@ private:
     void recordCaptureBlock (const juce::MidiBuffer& midi, int numSamples, juce::int64 samplesPerStep) noexcept;
     void flushCaptureIfStopped (juce::int64 samplesPerStep) noexcept;
     void closeCapturedNote (int pitch, juce::int64 endSample, juce::int64 samplesPerStep, bool raisesLength) noexcept;
+
+    // Message thread (CaptureCommit.cpp): the ring plus the notes still held, ended where the capture stands.
+    void copyCaptureWithOpenNotes (tollvane::NoteList& out);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillfenPluginAudioProcessor)
 };

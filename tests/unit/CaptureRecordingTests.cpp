@@ -191,7 +191,7 @@ TEST (CaptureRecording, EnablingARunningSessionChangesNothing)
     EXPECT_EQ (processor.captureElapsedSteps.load(), 8);
 }
 
-TEST (CaptureRecording, NotesHeldAtStopAreClosedByTheFlushAfterTheCommit)
+TEST (CaptureRecording, NotesHeldAtStopAreEndedWhereTheSessionStopped)
 {
     CaptureRig rig;
     auto& processor = rig.processor;
@@ -199,14 +199,80 @@ TEST (CaptureRecording, NotesHeldAtStopAreClosedByTheFlushAfterTheCommit)
     rig.feedUntil (20 * kStep + 10, { on (0, 48), off (kStep, 48), on (kStep, 50) });
     rig.stopSession();
 
-    // The commit comes before the audio thread's flush, so the recording keeps only the closed note.
-    EXPECT_EQ (processor.capturedRecordedNotes, NoteList { note (0, 1, 48) });
-    EXPECT_EQ (processor.capturedNotes, (NoteList { note (0, 1, 48), note (1, 20, 50) }));
+    // The commit runs before the audio thread's flush and still holds the note whose key is down.
+    const NoteList expected { note (0, 1, 48), note (1, 20, 50) };
+    EXPECT_EQ (processor.capturedRecordedNotes, expected);
+    EXPECT_EQ (processor.capturedNotes, expected);
     EXPECT_EQ (processor.capturedLengthSteps.load(), 32);
 
     const auto published = processor.getCapturedNotesSnapshot();
     ASSERT_NE (published, nullptr);
     EXPECT_EQ (*published, processor.capturedNotes);
+}
+
+// A chord held across the stop, committed before any further block, after the flush, or with
+// the flush already done: every stage shows the same notes once each.
+TEST (CaptureRecording, AChordHeldAcrossTheStopIsCommittedWholeAndOnce)
+{
+    enum class Flush
+    {
+        none,
+        afterCommit,
+        beforeCommit
+    };
+
+    for (const auto flush : { Flush::none, Flush::afterCommit, Flush::beforeCommit })
+    {
+        SCOPED_TRACE ((int) flush);
+        CaptureRig rig;
+        auto& processor = rig.processor;
+        processor.setMidiCaptureEnabled (true);
+        rig.feedUntil (6 * kStep, { on (kStep, 60, 90), on (kStep, 64, 90), on (kStep, 67, 90), on (2 * kStep, 36), off (3 * kStep, 36) });
+
+        if (flush == Flush::beforeCommit)
+        {
+            // The session is switched off behind the commit's back and the audio thread flushes first.
+            processor.captureEnabled.store (false);
+            rig.feedUntil (rig.fed + kBlockSize);
+        }
+
+        processor.setMidiCaptureEnabled (false);
+        processor.syncCapturedMidiFromRealtime (true);
+
+        const NoteList expected { note (1, 5, 60, 90), note (1, 5, 64, 90), note (1, 5, 67, 90), note (2, 1, 36) };
+        EXPECT_EQ (processor.capturedRecordedNotes, expected);
+        EXPECT_EQ (*processor.getCapturedNotesSnapshot(), expected);
+
+        if (flush == Flush::afterCommit)
+        {
+            rig.feedUntil (rig.fed + kBlockSize);
+            processor.syncCapturedMidiFromRealtime (false);
+            EXPECT_EQ (processor.capturedNotes, expected);
+            EXPECT_EQ (processor.capturedRecordedNotes, expected);
+        }
+        EXPECT_EQ (processor.capturedLengthSteps.load(), 16);
+    }
+}
+
+TEST (CaptureRecording, NothingIsRecordedPastSixteenBars)
+{
+    constexpr juce::int64 limit = 256 * kStep;
+    CaptureRig rig;
+    auto& processor = rig.processor;
+    processor.setMidiCaptureEnabled (true);
+    // Held across the limit, ended after it, and struck after it.
+    rig.feedUntil (limit + 3 * kStep, { on (250 * kStep, 60), on (255 * kStep, 62), off (limit + kStep, 62), on (limit + 2 * kStep, 64) });
+
+    EXPECT_EQ (processor.captureElapsedSteps.load(), 256);
+    processor.setMidiCaptureEnabled (false);
+    const NoteList expected { note (250, 6, 60), note (255, 1, 62) };
+    EXPECT_EQ (processor.capturedRecordedNotes, expected);
+    EXPECT_EQ (processor.capturedLengthSteps.load(), 256);
+
+    rig.feedUntil (rig.fed + kBlockSize);
+    processor.syncCapturedMidiFromRealtime (false);
+    EXPECT_EQ (processor.capturedNotes, expected);
+    EXPECT_EQ (processor.capturedLengthSteps.load(), 256);
 }
 
 TEST (CaptureRecording, AFullRingDropsLaterNotesAndKeepsRecording)
