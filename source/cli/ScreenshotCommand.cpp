@@ -6,6 +6,7 @@
 #include "cli/PatternOptions.h"
 #include "editor/PluginEditor.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace tollvane::cli
@@ -71,6 +72,10 @@ int runScreenshot (ArgumentList& arguments)
     const auto options = parseScreenshotOptions (arguments, errors);
     if (errors.any())
         return reportUsageError ("screenshot", errors);
+
+    // A picture needs no update service, and a check still starting its network library when the
+    // tool exits would crash the exit.
+    setenv ("TOLLVANE_NO_UPDATE_CHECK", "1", 1);
 
     QuillfenPluginAudioProcessor processor;
     applyPatternOptions (options.pattern, processor);

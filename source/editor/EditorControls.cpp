@@ -60,6 +60,9 @@ void QuillfenPluginAudioProcessorEditor::styleKeyboard()
     keyboard.setAvailableRange (juce::jlimit (0, 127, lowestVisibleNote), juce::jlimit (0, 127, lowestVisibleNote + 72));
     keyboard.setKeyWidth (22.0f);
     keyboard.setOpaque (true);
+    // The keys are named as the piano roll names its lanes (note 60 is C4), not with the
+    // framework's default octave numbering, which would call the same key C3.
+    keyboard.setOctaveForMiddleC (4);
     keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xFFF0EDE6));
     keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xFF0F1218));
     keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, juce::Colour (0x733E454F));
