@@ -37,7 +37,16 @@ void QuillfenPluginAudioProcessor::syncCapturedMidiFromRealtime (bool commit)
     // session; the audio thread clears it inside a write burst after taking the request, so a copy
     // started after the request is seen taken cannot return the old notes as valid.
     if (! captureResetRequested.load())
-        captureRing.copyTo (copied);
+    {
+        // A commit waits for a whole copy; a refresh keeps the last whole copy and tries again at
+        // the next poll. Neither ever takes a torn or empty copy for the take.
+        const auto whole = commit ? captureRing.copyWhole (copied) : captureRing.copyTo (copied);
+        if (! whole)
+        {
+            captureChanged.store (true);
+            copied = capturedNotes;
+        }
+    }
 
     tollvane::sortByTime (copied);
     capturedNotes = std::move (copied);

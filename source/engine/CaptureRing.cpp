@@ -1,6 +1,8 @@
 #include "engine/CaptureRing.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace tollvane
 {
@@ -69,5 +71,28 @@ bool CaptureRing::copyTo (NoteList& out) const
     if ((sequence.load (std::memory_order_acquire) & 1) == 0)
         copyUnchecked (out);
     return false;
+}
+
+bool CaptureRing::copyWhole (NoteList& out) const
+{
+    using namespace std::chrono;
+    const auto giveUpAt = steady_clock::now() + seconds (2);
+    auto pause = microseconds (250);
+
+    for (int attempt = 0;; ++attempt)
+    {
+        if (copyTo (out))
+            return true;
+        if (steady_clock::now() > giveUpAt)
+            return false;
+
+        if (attempt == 0)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+        std::this_thread::sleep_for (pause);
+        pause = std::min (pause * 2, microseconds (4000));
+    }
 }
 } // namespace tollvane

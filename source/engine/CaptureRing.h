@@ -31,6 +31,12 @@ public:
     // to be a list the writer published, false when it comes from the unchecked fallback.
     bool copyTo (NoteList& out) const;
 
+    // Message thread, for a copy that must be whole: a failed copy means a write pass was under way,
+    // and a pass lasts one audio block at most, so this backs off (a yield, then pauses growing to
+    // 4 ms) and tries again. Gives up only after about two seconds, when the audio thread must have
+    // stopped inside a pass. Returns true with `out` holding a whole copy, or false.
+    bool copyWhole (NoteList& out) const;
+
     int size() const noexcept { return count.load (std::memory_order_acquire); }
     int sequenceValue() const noexcept { return sequence.load (std::memory_order_acquire); }
 
