@@ -1,5 +1,6 @@
 // The processor's two exports of the active loop: a MIDI file on disk and base-64 text on the
 // clipboard.
+#include "engine/ActiveLoopExport.h"
 #include "engine/MidiExport.h"
 #include "processor/PluginProcessor.h"
 
@@ -20,6 +21,11 @@ juce::MidiFile buildActiveMidiFile (const QuillfenPluginAudioProcessor& processo
     return file;
 }
 } // namespace
+
+bool tollvane::writeActiveLoopMidi (const QuillfenPluginAudioProcessor& processor, juce::OutputStream& stream)
+{
+    return buildActiveMidiFile (processor).writeTo (stream);
+}
 
 bool QuillfenPluginAudioProcessor::writePreviewMidiToFile (const juce::File& file) const
 {
