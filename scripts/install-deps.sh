@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     xvfb xdotool xclip imagemagick
-    lilv-utils jalv jackd2
+    lilv-utils lv2-dev jalv jackd2
     python3 python3-mido sox
 )
 

@@ -48,6 +48,11 @@ void QuillfenPluginAudioProcessor::prepareToPlay (double sampleRate, int)
     voiceMidi.ensureSize (voiceMidiReservedBytes);
     currentSampleRate = sampleRate;
     previewPositionSamples.store (0, std::memory_order_relaxed);
+
+    // The LV2 wrapper passes on only parameters announced after its own set-up, which ends by
+    // preparing the processor: without this, LV2 hosts would read every parameter as 0.
+    if (wrapperType == wrapperType_LV2)
+        announceEveryParameter();
 }
 
 void QuillfenPluginAudioProcessor::releaseResources() {}

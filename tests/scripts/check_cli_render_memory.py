@@ -30,10 +30,10 @@ def main():
         short = peak_kib(tool, SHORT, out)
         long = peak_kib(tool, LONG, out)
         size = os.path.getsize(out)
-        assert size == 44 + LONG_FRAMES * 6, size
         growth_mb = (long - short) / 1024
         print(f"peak memory: {short / 1024:.1f} MB for 12 s of audio, {long / 1024:.1f} MB for 192 s ({size / 1e6:.0f} MB file)")
         assert growth_mb < 8, f"a longer render took {growth_mb:.1f} MB more"
+        assert size == 44 + LONG_FRAMES * 6, size
     print("PASS")
 
 

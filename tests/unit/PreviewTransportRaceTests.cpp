@@ -40,7 +40,15 @@ public:
         worker.join();
     }
 
-    void start() { go.store (true); }
+    // Returns once the block is about to start, so that the caller's delay counts from there.
+    void start()
+    {
+        entered.store (false);
+        go.store (true);
+        while (! entered.load())
+        {
+        }
+    }
 
     void waitUntilDone()
     {
@@ -58,13 +66,14 @@ private:
                 std::this_thread::yield();
                 continue;
             }
+            entered.store (true);
             host.process();
             go.store (false);
         }
     }
 
     tollvane::test::HostLoop& host;
-    std::atomic<bool> go { false }, quit { false };
+    std::atomic<bool> go { false }, entered { false }, quit { false };
     std::thread worker;
 };
 
@@ -114,14 +123,14 @@ TEST (PreviewTransportRace, PlayAndStopDuringABlockAreNeverUndoneByIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        for (int trial = 0; trial < 300; ++trial)
+        for (int trial = 0; trial < 500; ++trial)
         {
             tollvane::test::startPlayback (processor, c.looping);
             host.process(); // takes the rewind
             processor.previewPositionSamples.store (c.position);
 
             audio.start();
-            spinFor (blockTime * std::uniform_int_distribution<int> (0, 120) (random) / 100);
+            spinFor (blockTime * std::uniform_int_distribution<int> (0, 100) (random) / 100);
             if (c.action == Action::play)
                 processor.playPreviewPattern();
             else
