@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/install-deps.sh run with apt-get, dpkg-query, sudo and id replaced by stubs on PATH, so
-# nothing is installed: as root it calls apt-get directly, as a user it goes through sudo, and with
-# every package present it calls neither. Each stub logs how it was called.
+# nothing is installed: as root it calls apt-get directly, as a user it goes through sudo, with
+# every package present it calls neither, and --daw adds Ardour without its recommendations. Each
+# stub logs how it was called.
 set -euo pipefail
 script="$1"
 work=$(mktemp -d)
@@ -37,26 +38,32 @@ exec "$@"
 STUB
 chmod +x "$stubs"/*
 
-# uid | packages missing | expected log (lines separated by ;) | expected exit status
+# uid | option | packages missing | expected log (lines separated by ;) | expected exit status
 cases=(
-    "0|cmake jalv|apt-get update -q frontend=noninteractive;apt-get install -y -q cmake jalv frontend=noninteractive|0"
-    "1000|sox|sudo -E;apt-get update -q frontend=noninteractive;sudo -E;apt-get install -y -q sox frontend=noninteractive|0"
-    "0||<none>|0"
-    "1000||<none>|0"
+    "0||cmake jalv|apt-get update -q frontend=noninteractive;apt-get install -y -q cmake jalv frontend=noninteractive|0"
+    "1000||sox|sudo -E;apt-get update -q frontend=noninteractive;sudo -E;apt-get install -y -q sox frontend=noninteractive|0"
+    "0|||<none>|0"
+    "1000|||<none>|0"
+    "0||ardour|<none>|0"
+    "0|--daw|ardour|apt-get update -q frontend=noninteractive;apt-get install -y -q --no-install-recommends ardour frontend=noninteractive|0"
+    "1000|--daw|sox ardour|sudo -E;apt-get update -q frontend=noninteractive;sudo -E;apt-get install -y -q sox frontend=noninteractive;sudo -E;apt-get install -y -q --no-install-recommends ardour frontend=noninteractive|0"
+    "0|--daw||<none>|0"
 )
 for entry in "${cases[@]}"; do
-    IFS='|' read -r uid missing expected status <<<"$entry"
+    IFS='|' read -r uid option missing expected status <<<"$entry"
     log="$work/log"
     : >"$log"
     set +e
+    # shellcheck disable=SC2086 # no option is no argument
     PATH="$stubs:$PATH" STUB_UID="$uid" STUB_MISSING="$missing" STUB_LOG="$log" \
-        "$script" >"$work/stdout" 2>"$work/stderr" </dev/null
+        "$script" $option >"$work/stdout" 2>"$work/stderr" </dev/null
     actual_status=$?
     set -e
     actual=$(paste -sd ';' "$log")
     [ -n "$actual" ] || actual="<none>"
-    [ "$actual_status" -eq "$status" ] || fail "uid $uid, missing '$missing': exit $actual_status ($(cat "$work/stderr"))"
-    [ "$actual" = "$expected" ] || fail "uid $uid, missing '$missing': ran '$actual', expected '$expected'"
-    echo "ok: uid $uid, missing '$missing': $actual"
+    what="uid $uid, '$option', missing '$missing'"
+    [ "$actual_status" -eq "$status" ] || fail "$what: exit $actual_status ($(cat "$work/stderr"))"
+    [ "$actual" = "$expected" ] || fail "$what: ran '$actual', expected '$expected'"
+    echo "ok: $what: $actual"
 done
 echo "PASS"
