@@ -59,7 +59,7 @@ start_jalv() {
     mkfifo "$work/stdin"
     # Held open read-write first, so that neither side blocks opening the pipe.
     exec 3<>"$work/stdin"
-    stdbuf -o0 -e0 jalv ${JALV_EXTRA:-} -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
+    stdbuf -o0 -e0 jalv -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
     jalv_pid=$!
     jack_children+=("$jalv_pid")
     wait_for_port tollvane:in
