@@ -141,6 +141,29 @@ grep -q "could not write" "$work/limit.err" || fail "no message for the failed w
 expect_listing "$dir" "out.wav "
 ok "render: a write failing halfway keeps the old file and leaves nothing behind"
 
+# An interrupted write: the longest render, stopped by SIGINT and SIGTERM once its temporary file
+# exists, leaves the old file and nothing else.
+for signal in INT TERM; do
+    dir="$work/interrupted-$signal"
+    mkdir "$dir"
+    printf 'previous take' >"$dir/out.wav"
+    "$cli" render --bars 16 --bpm 20 --sample-rate 192000 --loops 16 --out "$dir/out.wav" &
+    pid=$!
+    for _ in $(seq 100); do
+        [ "$(ls -A "$dir" | wc -l)" -gt 1 ] && break
+        sleep 0.05
+    done
+    kill "-$signal" "$pid"
+    set +e
+    wait "$pid"
+    status=$?
+    set -e
+    [ "$status" -gt 128 ] || fail "the interrupted render exited with $status"
+    [ "$(cat "$dir/out.wav")" = "previous take" ] || fail "SIG$signal destroyed the old file"
+    expect_listing "$dir" "out.wav "
+    ok "render: SIG$signal keeps the old file and leaves nothing behind"
+done
+
 # A refused combination: both would go to standard output.
 set +e
 "$cli" generate --out - --json >/dev/null 2>&1
