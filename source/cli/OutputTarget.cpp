@@ -89,7 +89,11 @@ std::optional<OutputTarget> outputTargetFor (const std::string& argument, UsageE
             return refuse ("it is a directory");
         if (::access (argument.c_str(), W_OK) != 0)
             return refuse ("permission denied");
-        if (! S_ISREG (info.st_mode))
+        // /dev/stdout and its relatives name a descriptor the caller opened: even when it leads to
+        // a regular file, that file is written to (appended to, as the caller's redirection
+        // decided), never replaced.
+        const auto namesADescriptor = argument.rfind ("/dev/", 0) == 0 || argument.rfind ("/proc/", 0) == 0;
+        if (! S_ISREG (info.st_mode) || namesADescriptor)
             return OutputTarget { OutputTarget::Kind::existingStream, argument, argument };
 
         // Through links, the file they lead to is replaced and the links stay.
@@ -158,7 +162,7 @@ bool OutputWriter::open()
 
         case OutputTarget::Kind::existingStream:
             // No O_TRUNC, no O_CREAT: a device or FIFO is written to, never replaced.
-            descriptor = ::open (target.path.c_str(), O_WRONLY | O_CLOEXEC);
+            descriptor = ::open (target.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
             return descriptor >= 0 || fail (std::strerror (errno));
 
         case OutputTarget::Kind::regularFile:

@@ -16,7 +16,7 @@ struct OutputTarget
     {
         standardOutput, // "-"
         regularFile, // new, or replaced whole through a temporary file beside it
-        existingStream // a device, a FIFO or another non-regular file: written in place, never deleted
+        existingStream // a device, a FIFO, /dev/stdout and the like: written in place, never deleted
     };
 
     Kind kind = Kind::regularFile;

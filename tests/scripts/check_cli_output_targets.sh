@@ -64,6 +64,15 @@ for entry in "${commands[@]}"; do
     cmp -s "$dir/ref.$suffix" "$dir/stdout.$suffix" || fail "$command: standard output differs"
     ok "$command: --out -"
 
+    # A path naming an open descriptor is written through it, even to a regular file: appended to,
+    # as the redirection asked, never replaced. (/proc/self/fd/1 is /dev/stdout without touching /dev.)
+    printf 'kept' >"$dir/appended.$suffix"
+    run --out /proc/self/fd/1 >>"$dir/appended.$suffix" || fail "$command: /proc/self/fd/1"
+    { printf 'kept'; cat "$dir/ref.$suffix"; } | cmp -s - "$dir/appended.$suffix" || fail "$command: writing through a descriptor's path did not append"
+    run --out /proc/self/fd/1 | cat >"$dir/piped.$suffix" || fail "$command: /proc/self/fd/1 into a pipe"
+    cmp -s "$dir/ref.$suffix" "$dir/piped.$suffix" || fail "$command: bytes through a pipe differ"
+    ok "$command: a descriptor's path, to a file and to a pipe"
+
     # A FIFO is written in place, read by another process, and stays a FIFO.
     mkfifo "$dir/fifo"
     cat "$dir/fifo" >"$dir/from-fifo" &
