@@ -83,7 +83,8 @@ std::optional<RepairedMidiFile> repairMidiFileBytes (const juce::MemoryBlock& or
     appendBigEndian (result.bytes, (juce::uint32) (trackCount > 1 && format == 0 ? 1 : format), 2);
     appendBigEndian (result.bytes, (juce::uint32) trackCount, 2);
     result.bytes.append (header + 12, 2);
-    result.bytes.append (tracks.getData(), tracks.getSize());
+    if (trackCount > 0)
+        result.bytes.append (tracks.getData(), tracks.getSize());
     return result;
 }
 } // namespace tollvane::cli

@@ -135,8 +135,12 @@ std::optional<CapturedTake> readTakeAsCapture (const juce::File& file, std::stri
 
     const auto repaired = repairMidiFileBytes (original);
     juce::MidiFile midi;
-    juce::MemoryInputStream stream (repaired ? repaired->bytes : juce::MemoryBlock(), true);
-    if (! repaired || ! midi.readFrom (stream, false))
+    const auto readable = [&]
+    {
+        juce::MemoryInputStream stream (repaired->bytes, false);
+        return midi.readFrom (stream, false);
+    };
+    if (! repaired || ! readable())
     {
         error = name + " is not a Standard MIDI File (or it is damaged)";
         return std::nullopt;

@@ -25,6 +25,7 @@ void QuillfenPluginAudioProcessor::stopPreviewPattern()
 
 void QuillfenPluginAudioProcessor::stopPreviewAndSilence() noexcept
 {
+    // The run ends before the rewind is requested: a block that takes the rewind sees the end.
     previewPlaying.store (false);
     previewNotesOffRequested.store (true);
     previewPositionSamples.store (0, std::memory_order_relaxed);

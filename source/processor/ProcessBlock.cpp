@@ -49,12 +49,15 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
 
-    // The run is read before the rewind request: a block that sees a new PLAY also sees its rewind.
-    const auto run = previewPlaying.token();
+    // PLAY requests the rewind before starting the run, STOP after ending it. The run is read first,
+    // so a block that sees a new PLAY also takes its rewind; and a block that takes a rewind reads
+    // the run again, so it never plays on from the rewound clock for a run a STOP has ended.
+    auto run = previewPlaying.token();
     if (previewRewindRequested.exchange (false))
     {
         previewPositionSamples.store (0, std::memory_order_relaxed);
         previewProgress.store (0.0f);
+        run = previewPlaying.token();
     }
 
     const auto bypass = audioBypassValue != nullptr && audioBypassValue->load() >= 0.5f;

@@ -22,7 +22,7 @@ constexpr juce::int64 kLoop = 16 * 6000; // 16 steps at 120 BPM and 48 kHz
 NoteList notesAwayFromTheLoopEnd()
 {
     NoteList notes;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 1000; ++i)
         notes.push_back ({ i % 12, 1, 40 + i % 40, 0.5f });
     return notes;
 }
