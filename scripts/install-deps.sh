@@ -11,6 +11,8 @@ packages=(
     xvfb xdotool xclip imagemagick
     lilv-utils lv2-dev jalv jackd2
     python3 python3-mido sox
+    libpng-dev libjpeg-dev libgif-dev
+    python3-numpy python3-pil
 )
 
 # With --daw also the DAW that `make host-test` runs the plug-in in (headless Ardour).

@@ -24,4 +24,9 @@ int runVary (ArgumentList& arguments);
 
 void printRenderHelp (std::ostream& out);
 int runRender (ArgumentList& arguments);
+
+void printScreenshotHelp (std::ostream& out);
+int runScreenshot (ArgumentList& arguments);
+void printContactSheetHelp (std::ostream& out);
+int runContactSheet (ArgumentList& arguments);
 } // namespace tollvane::cli

@@ -14,6 +14,8 @@ const Command kCommands[] = {
     { "generate", "generate a loop and write it as a MIDI file and/or JSON", printGenerateHelp, runGenerate },
     { "vary", "vary a MIDI take with the capture transform, as the plug-in does", printVaryHelp, runVary },
     { "render", "play the loop through the plug-in's synthesiser into a WAV file", printRenderHelp, runRender },
+    { "screenshot", "paint the plug-in's editor into a PNG file and/or describe it as JSON", printScreenshotHelp, runScreenshot },
+    { "contact-sheet", "draw every kind of control with the editor's look into a PNG", printContactSheetHelp, runContactSheet },
 };
 
 void printOverview (std::ostream& out)
@@ -21,7 +23,7 @@ void printOverview (std::ostream& out)
     out << "usage: tollvane-dav <command> [options]\n"
            "       tollvane-dav <command> --help\n\ncommands:\n";
     for (const auto& command : kCommands)
-        out << "  " << command.name << std::string (12 - std::string (command.name).size(), ' ') << command.summary << "\n";
+        out << "  " << command.name << std::string (15 - std::min<size_t> (std::string (command.name).size(), 13), ' ') << command.summary << "\n";
 }
 
 const Command* findCommand (const std::string& name)

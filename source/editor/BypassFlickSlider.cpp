@@ -1,6 +1,31 @@
 #include "editor/BypassFlickSlider.h"
 
-// Placeholder: the gestures come with the switch's own change.
-void BypassFlickSlider::mouseDown (const juce::MouseEvent&) { flicked = false; }
-void BypassFlickSlider::mouseDrag (const juce::MouseEvent&) {}
-void BypassFlickSlider::mouseUp (const juce::MouseEvent&) {}
+void BypassFlickSlider::mouseDown (const juce::MouseEvent&)
+{
+    // The slider's own drag never starts: the press is either a click or a flick.
+    flicked = false;
+}
+
+void BypassFlickSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! isEnabled())
+        return;
+
+    // Jitter of a pixel during a click is not a flick.
+    const auto dx = juce::roundToInt (e.position.x - e.mouseDownPosition.x);
+    if (std::abs (dx) >= 2)
+        flicked = true;
+    else if (! flicked)
+        return;
+
+    const auto target = e.position.x >= (float) getWidth() * 0.5f ? 1.0 : 0.0;
+    if (std::abs (getValue() - target) > 0.001)
+        setValue (target, juce::sendNotificationSync);
+}
+
+void BypassFlickSlider::mouseUp (const juce::MouseEvent&)
+{
+    if (! isEnabled() || flicked)
+        return;
+    setValue (getValue() >= 0.5 ? 0.0 : 1.0, juce::sendNotificationSync);
+}

@@ -3,17 +3,19 @@
 #include "editor/BypassFlickSlider.h"
 #include "processor/PluginProcessor.h"
 #include "rendering/QuillfenLookAndFeel.h"
+#include "rendering/WindowBackdrop.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 // The plug-in's window. Construction, layout, commands and the timer live in source/editor/;
 // painting, the piano roll's drawing and its mouse handling in source/rendering/.
 class QuillfenPluginAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                          public juce::Button::Listener,
-                                          public juce::Timer
+                                           public juce::Button::Listener,
+                                           public juce::Timer
 {
 public:
     explicit QuillfenPluginAudioProcessorEditor (QuillfenPluginAudioProcessor& p);
@@ -32,6 +34,10 @@ public:
     void timerCallback() override;
 
     static void drawPanel (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& title);
+
+    // Shows or hides the settings page and lays the editor out again.
+    void setSettingsPageVisible (bool shouldShow);
+    juce::Rectangle<int> getPianoRollBounds() const noexcept { return pianoRollBounds; }
 
     // What the piano roll's cached background was drawn for; a lowest note of -1 forces a redraw.
     struct PianoRollCacheKey
@@ -55,6 +61,20 @@ private:
     void syncBarLengthButtons();
     void queuePreviewRefresh();
     void beginUpdateCheck();
+
+    // Construction steps (EditorControls.cpp) and layout helpers (EditorResized.cpp).
+    void styleCaptionLabel (juce::Label& label, const juce::String& text, juce::Justification justification);
+    void addComboItems();
+    void installControlCallbacks();
+    void styleKeyboard();
+    void addMainControls();
+    void wireMidiLearnRow (juce::TextButton& button, juce::Label& label, const juce::String& displayName, int slot);
+    void primeTimerCaches();
+    void describeControls();
+    std::vector<juce::Button*> commandButtons();
+    std::vector<juce::TextButton*> allTextButtons();
+    void fitKeyboardToWidth();
+    void applyPageVisibility();
 
     QuillfenPluginAudioProcessor& processor;
 
@@ -112,6 +132,9 @@ private:
     // Grain tile cache: the seed and round(strength * 1000) it was made for.
     juce::Image grainTexture;
     int grainCacheSeed = -1, grainCacheStrength = -1;
+
+    // The cheeks, gradient, grain and vignette behind everything, drawn once per window size.
+    tollvane::backdrop::BackdropCache backdropCache;
 
     // Piano-roll gesture state.
     bool draggingVerticalScrollbar = false;

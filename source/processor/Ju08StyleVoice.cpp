@@ -1,7 +1,5 @@
 #include "processor/Ju08StyleVoice.h"
 
-#include "processor/FastSine.h"
-#include "processor/FastTanh.h"
 #include "processor/Ju08PlayModes.h"
 #include "processor/Ju08StyleSound.h"
 #include "processor/SynthPlayMode.h"
@@ -10,14 +8,7 @@
 
 namespace
 {
-constexpr float kTwoPi = juce::MathConstants<float>::twoPi;
 constexpr float kPanCentreGain = 0.707f;
-
-void wrapPhase (double& phase) noexcept
-{
-    if (phase >= 1.0)
-        phase -= 1.0;
-}
 } // namespace
 
 Ju08StyleVoice::Ju08StyleVoice (double sampleRate)
@@ -152,87 +143,4 @@ void Ju08StyleVoice::silence() noexcept
     pulseIncrement = 0;
     subIncrement = 0;
     lfoIncrement = 0;
-}
-
-void Ju08StyleVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
-{
-    const auto numChannels = outputBuffer.getNumChannels();
-    if (sawIncrement == 0.0 || numSamples <= 0 || numChannels == 0)
-        return;
-
-    // -2π / fs, so that the filter coefficient needs no division per sample.
-    const auto radiansPerSampleAtOneHz = -kTwoPi / (float) std::max (getSampleRate(), 1.0);
-    auto* left = outputBuffer.getWritePointer (0);
-    auto* right = numChannels > 1 ? outputBuffer.getWritePointer (1) : nullptr;
-
-    // Working copies: the output pointers could alias float members, which would make the compiler
-    // reload every one of them after each output write.
-    const auto t = tone;
-    auto ladder = ladderState;
-    auto fade = fadeInGain;
-    const auto fadeStep = fadeInStep;
-
-    for (auto i = startSample; i < startSample + numSamples; ++i)
-    {
-        const auto a = ampEnvelope.getNextSample();
-        const auto e = filterEnvelope.getNextSample();
-
-        if (! ampEnvelope.isActive() && a <= 0.0001f)
-        {
-            clearCurrentNote();
-            silence();
-            break;
-        }
-
-        const auto lfo = tollvane::sineOfCycle (lfoPhase);
-        const auto pulseWidth = std::clamp (0.5f + t.pwmDepth * lfo, 0.2f, 0.8f);
-
-        const auto saw = (float) (2.0 * sawPhase - 1.0);
-        const auto pulse = pulsePhase < pulseWidth ? 1.0f : -1.0f;
-        const auto sub = subPhase < 0.5 ? 1.0f : -1.0f;
-        const auto noise = 2.0f * voiceRandom.nextFloat() - 1.0f;
-
-        const auto mix = tollvane::fastTanh (t.drive * (noise * t.noiseLevel + pulse * t.pulseLevel + saw * t.sawLevel + sub * t.subLevel));
-
-        const auto cutoff = std::clamp (t.baseCutoff + t.filterEnvelopeAmount * e + t.lfoToCutoffAmount * lfo, t.lowestCutoff, t.highestCutoff);
-        const auto g = 1.0f - std::exp (cutoff * radiansPerSampleAtOneHz);
-
-        // Feedback uses the last stage as it was before this sample.
-        const auto x = mix - ladder[3] * t.resonance;
-        ladder[0] += (x - ladder[0]) * g;
-        ladder[1] += (ladder[0] - ladder[1]) * g;
-        ladder[2] += (ladder[1] - ladder[2]) * g;
-        ladder[3] += (ladder[2] - ladder[3]) * g;
-
-        auto out = t.outputGain * a * ladder[3];
-        if (fade < 1.0f)
-        {
-            out *= fade;
-            fade = std::min (fade + fadeStep, 1.0f);
-        }
-
-        if (right != nullptr)
-        {
-            left[i] += out * t.leftGain;
-            right[i] += out * t.rightGain;
-        }
-        else
-        {
-            left[i] += out;
-        }
-
-        // Two slow sines drift the oscillators by different amounts, like an analogue voice.
-        const auto drift = t.driftDepth1 * tollvane::sineOfCycle (driftPhase1) + t.driftDepth2 * tollvane::sineOfCycle (driftPhase2);
-        sawPhase += (1.0 + 0.42 * drift) * sawIncrement;
-        pulsePhase += (1.0 - 0.58 * drift) * pulseIncrement;
-        subPhase += (1.0 + 0.3 * drift) * subIncrement;
-        lfoPhase += lfoIncrement;
-        driftPhase1 += driftIncrement1;
-        driftPhase2 += driftIncrement2;
-        for (auto* phase : { &sawPhase, &pulsePhase, &subPhase, &lfoPhase, &driftPhase1, &driftPhase2 })
-            wrapPhase (*phase);
-    }
-
-    ladderState = ladder;
-    fadeInGain = fade;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SeededRandom.h"
+#include "processor/VoiceRandom.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -10,6 +10,13 @@
 // octave down and a little noise, saturated and run through a resonant four-pole low-pass with its
 // own envelope. Every note draws small random deviations, and the play mode at note start picks
 // one of four characters, so repeated notes never sound machine-identical.
+//
+// It renders in chunks of up to kChunkSize samples, stage by stage over the whole chunk: the
+// running sums (envelopes, oscillator phases, noise draws) step sample by sample in short scalar
+// loops, what has no feedback (LFO and drift sines, pulse width, cutoff and filter coefficient,
+// waveforms, saturation, gain and pan) in loops the compiler vectorises, and the ladder's
+// recursion last, sample by sample. Every value is still computed per sample: a chunk changes the
+// order of the work, not the sound (tests/support keeps the per-sample voice it is checked against).
 class Ju08StyleVoice : public juce::SynthesiserVoice
 {
 public:
@@ -36,8 +43,21 @@ public:
     // Makes the per-note deviations repeatable (offline renders, tests).
     void seedRandom (juce::int64 seed) noexcept { voiceRandom.setSeed (seed); }
 
+    // Samples per chunk: its per-sample values (about 5 KB) live on the audio thread's stack, and
+    // 64 is long enough for the vector loops; 16 and 32 measured no faster.
+    static constexpr int kChunkSize = 64;
+
 private:
+    struct Chunk;
+
     void silence() noexcept;
+    int advanceEnvelopes (Chunk&, int numSamples) noexcept;
+    void runModulation (Chunk&, int numSamples) noexcept;
+    void runOscillators (Chunk&, int numSamples) noexcept;
+    void mixAndSaturate (Chunk&, int numSamples) noexcept;
+    void runLadder (Chunk&, int numSamples) noexcept;
+    void applyGainAndFadeIn (Chunk&, int numSamples) noexcept;
+    int renderChunk (float* left, float* right, int numSamples) noexcept;
 
     juce::ADSR ampEnvelope, filterEnvelope;
 
@@ -65,7 +85,7 @@ private:
     int voicePlayMode = 2;
     float fadeInGain = 1, fadeInStep = 1;
 
-    tollvane::SeededRandom voiceRandom { juce::Random::getSystemRandom().nextInt64() };
+    tollvane::VoiceRandom voiceRandom { juce::Random::getSystemRandom().nextInt64() };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ju08StyleVoice)
 };

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "editor/PluginEditor.h"
 
 #include "processor/Ju08StyleSound.h"
 #include "processor/Ju08StyleVoice.h"
@@ -79,7 +80,7 @@ bool QuillfenPluginAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* QuillfenPluginAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuillfenPluginAudioProcessorEditor (*this);
 }
 
 bool QuillfenPluginAudioProcessor::hasEditor() const { return true; }

@@ -1,12 +1,60 @@
 #include "rendering/AssetImages.h"
 
-// Placeholder until the asset files ship: every asset is missing.
-juce::Image decodeKnobFileImage (const juce::File&) { return {}; }
-juce::Image loadSideWoodTextureImage() { return {}; }
-juce::Image loadSideWoodTextureImageMirrored() { return {}; }
-juce::Image loadBypassKnobImage() { return {}; }
-juce::Image loadMoogishKnobImage() { return {}; }
-juce::Image loadMiniMoogSelectorKnobImage() { return {}; }
-juce::Image loadDetectKeyButtonImage() { return {}; }
-const juce::Drawable* loadLoopIconDrawable() { return nullptr; }
-const juce::Drawable* loadSettingsIconDrawable() { return nullptr; }
+#include "rendering/AssetFolder.h"
+#include "rendering/SvgIcons.h"
+#include "rendering/WoodTexture.h"
+
+using namespace tollvane::assets;
+
+namespace
+{
+juce::File assetFile (const char* name) { return assetFolder().getChildFile (name); }
+} // namespace
+
+juce::Image loadSideWoodTextureImage()
+{
+    static const juce::Image woodTexture = loadWoodTextureFile (assetFile (kWoodTextureFile));
+    return woodTexture;
+}
+
+juce::Image loadSideWoodTextureImageMirrored()
+{
+    static const juce::Image mirrored = mirrorLeftToRight (loadSideWoodTextureImage());
+    return mirrored;
+}
+
+juce::Image loadBypassKnobImage()
+{
+    static const juce::Image knobImage = decodeKnobFileImage (assetFile (kBypassKnobFile));
+    return knobImage;
+}
+
+juce::Image loadMoogishKnobImage()
+{
+    static const juce::Image knobImage = decodeKnobFileImage (assetFile (kMainKnobFile));
+    return knobImage;
+}
+
+juce::Image loadMiniMoogSelectorKnobImage()
+{
+    static const juce::Image knobImage = decodeKnobFileImage (assetFile (kSelectorKnobFile));
+    return knobImage;
+}
+
+juce::Image loadDetectKeyButtonImage()
+{
+    static const juce::Image knobImage = decodeKnobFileImage (assetFile (kDetectKeyButtonFile));
+    return knobImage;
+}
+
+const juce::Drawable* loadLoopIconDrawable()
+{
+    static const std::unique_ptr<juce::Drawable> drawable = loadIconFile (assetFile (kLoopIconFile), IconKind::loop);
+    return drawable.get();
+}
+
+const juce::Drawable* loadSettingsIconDrawable()
+{
+    static const std::unique_ptr<juce::Drawable> drawable = loadIconFile (assetFile (kSettingsIconFile), IconKind::settings);
+    return drawable.get();
+}

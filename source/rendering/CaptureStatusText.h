@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/PreviewNote.h"
+
+#include <juce_core/juce_core.h>
+
+// The two texts of the piano roll's status strip: what the capture is doing, or where the shown
+// notes came from. Both are empty when there is nothing to tell.
+namespace tollvane::pianoroll
+{
+inline constexpr int kCaptureAutoStopBars = 16;
+
+// Bars recorded so far, counting a started bar: 0 for no steps, 1 for steps 1..16, at most 16.
+int captureProgressBars (int elapsedSteps) noexcept;
+
+// Bars of a captured loop, counting a started bar; a length below 1 counts as one step.
+int capturedLoopBars (int capturedLengthSteps) noexcept;
+
+struct CaptureStatus
+{
+    juce::String headline; // left, highlighted
+    juce::String detail; // right, subdued
+    bool capturing = false;
+
+    bool isEmpty() const noexcept { return headline.isEmpty() && detail.isEmpty(); }
+};
+
+CaptureStatus makeCaptureStatus (bool captureEnabled,
+                                 int captureElapsedSteps,
+                                 int activeNoteSource,
+                                 const tollvane::NoteList* capturedNotes,
+                                 int capturedLengthSteps);
+} // namespace tollvane::pianoroll

@@ -1,0 +1,12 @@
+# The editor in a real window: the standalone app under its own Xvfb display, screenshotted with
+# ImageMagick and compared with `tollvane-dav screenshot`. Needs the standalone wrapper, so only
+# full builds have it. numpy comes with Debian's interpreter (python3-numpy).
+if(TOLLVANE_PLUGIN_FORMATS)
+    find_program(TOLLVANE_NUMPY_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+    add_test(NAME editor_window_matches_screenshot
+        COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/editor_window_test.sh"
+            $<TARGET_FILE:TollvaneDav_Standalone> $<TARGET_FILE:tollvane-dav>
+            "${TOLLVANE_NUMPY_PYTHON}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/compare_editor_window.py")
+    # Its own display and a real app: keep it away from tests that share the default display.
+    set_tests_properties(editor_window_matches_screenshot PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+endif()

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Opens the standalone app in a real window under its own virtual display, takes a screenshot of
+# the screen and compares the editor inside the window with what `tollvane-dav screenshot` paints
+# for the same (default) state.
+#
+# usage: editor_window_test.sh STANDALONE_APP TOLLVANE_DAV PYTHON COMPARE_SCRIPT
+set -euo pipefail
+
+app=$1 cli=$2 python=$3 compare=$4
+
+if [ -z "${TOLLVANE_WINDOW_TEST_INNER:-}" ]; then
+    # A display of our own with a known size and depth, whatever display the caller has.
+    export TOLLVANE_WINDOW_TEST_INNER=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+    if [ -n "$app_pid" ]; then
+        kill "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A fresh home: the standalone wrapper restores the state it saved last time from there.
+export HOME=$work/home
+mkdir -p "$HOME"
+# The pointer stays off the window so that no control is drawn hovered.
+xdotool mousemove 0 0
+
+"$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tollvane Dav$' | head -n 1) || true
+if [ -z "$window" ]; then
+    echo "the standalone app showed no window within 30 s"
+    cat "$work/app.log"
+    exit 1
+fi
+# Several editor timer ticks and repaints after the window appeared.
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window root "$work/screen.png"
+
+"$cli" screenshot --out "$work/reference.png"
+
+diff_png=${TMPDIR:-/tmp}/tollvane-editor-window-diff.png
+status=0
+"$python" "$compare" "$work/screen.png" "$work/reference.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$diff_png" || status=$?
+if [ "$status" -ne 0 ]; then
+    cp "$work/screen.png" "${TMPDIR:-/tmp}/tollvane-editor-window-screen.png"
+    echo "window screenshot kept as ${TMPDIR:-/tmp}/tollvane-editor-window-screen.png"
+fi
+exit "$status"
