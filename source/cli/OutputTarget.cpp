@@ -20,7 +20,7 @@ namespace
     // async-signal-safe calls may use it.
     char pendingTemporary[4096] = {};
 
-    extern "C" void removeTemporaryAndDie (int signalNumber)
+    void removeTemporaryAndDie (int signalNumber)
     {
         if (pendingTemporary[0] != '\0')
             ::unlink (pendingTemporary);

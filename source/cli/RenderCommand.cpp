@@ -17,7 +17,6 @@ namespace
 {
     constexpr int kBlockSize = 512; // what a typical host hands the plug-in
     constexpr int kChannels = 2;
-    constexpr int kBitsPerSample = 24;
 
     struct RenderOptions
     {

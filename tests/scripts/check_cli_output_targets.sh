@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Where --out can point, for generate, vary and render, all inside a scratch folder: a new or
+# Where --out can point, for every command that writes a file, all inside a scratch folder: a new or
 # existing regular file (written through a temporary file and renamed, links kept), standard output
 # ("-"), a FIFO, a null and a full device (made with mknod when root), a read-only folder, a
 # dangling link, and a write that fails halfway (file size limit). A device or FIFO is written in
@@ -22,6 +22,8 @@ commands=(
     "generate|--bars 2 --key D|mid"
     "vary|--in $work/take.mid --variation 70|mid"
     "render|--bars 1 --bpm 240 --sample-rate 8000|wav"
+    "screenshot|--bars 2|png"
+    "contact-sheet|--scale 1|png"
 )
 
 # Only the expected names in a folder: no temporary files left over.
