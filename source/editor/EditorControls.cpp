@@ -137,7 +137,10 @@ void QuillfenPluginAudioProcessorEditor::primeTimerCaches()
     swingSlider.setValue (lastSwingIndex, juce::dontSendNotification);
     lastHumanizeIndex = selectorPosition (state, ids::humanize, kHumanizeProfileValues);
     humanizeSlider.setValue (lastHumanizeIndex, juce::dontSendNotification);
+    // The loop cache is primed, so the timer only acts on later changes: the button must show the
+    // processor's loop state now, or an editor reopened while looping would show it off.
     lastLooping = processor.previewLooping.load();
+    loopButton.setToggleState (lastLooping, juce::dontSendNotification);
 }
 
 std::vector<juce::Button*> QuillfenPluginAudioProcessorEditor::commandButtons()

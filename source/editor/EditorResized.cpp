@@ -79,7 +79,8 @@ void QuillfenPluginAudioProcessorEditor::fitKeyboardToWidth()
     const auto fit = tollvane::layout::fitKeyboard (lowestVisibleNote, keyboard.getWidth());
     if (keyboard.getRangeStart() != fit.lowestNote || keyboard.getRangeEnd() != fit.highestNote)
         keyboard.setAvailableRange (fit.lowestNote, fit.highestNote);
-    if (keyboard.getKeyWidth() != fit.keyWidth)
+    // A keyboard squeezed to nothing keeps its last key width: the framework divides by it.
+    if (fit.keyWidth > 0.0f && keyboard.getKeyWidth() != fit.keyWidth)
         keyboard.setKeyWidth (fit.keyWidth);
     keyboard.setLowestVisibleKey (lowestVisibleNote);
 }

@@ -40,16 +40,20 @@ if [ -z "$window" ]; then
     cat "$work/app.log"
     exit 1
 fi
-# Several editor timer ticks and repaints after the window appeared.
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root "$work/screen.png"
-
 "$cli" screenshot --out "$work/reference.png"
 
+# The window is compared once it has painted: a few tries, two seconds (many editor timer ticks)
+# apart, for a machine busy enough to show the window before its first paint.
 diff_png=${TMPDIR:-/tmp}/tollvane-editor-window-diff.png
-status=0
-"$python" "$compare" "$work/screen.png" "$work/reference.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$diff_png" || status=$?
+status=1
+for attempt in 1 2 3 4 5; do
+    sleep 2
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root "$work/screen.png"
+    status=0
+    "$python" "$compare" "$work/screen.png" "$work/reference.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$diff_png" || status=$?
+    [ "$status" -eq 0 ] && break
+done
 if [ "$status" -ne 0 ]; then
     cp "$work/screen.png" "${TMPDIR:-/tmp}/tollvane-editor-window-screen.png"
     echo "window screenshot kept as ${TMPDIR:-/tmp}/tollvane-editor-window-screen.png"

@@ -6,9 +6,9 @@
 
 namespace
 {
-juce::uint32 runCli (const juce::StringArray& arguments)
+juce::uint32 runCli (const juce::StringArray& arguments, const juce::String& program = TOLLVANE_CLI_PATH)
 {
-    juce::StringArray command { TOLLVANE_CLI_PATH };
+    juce::StringArray command { program };
     command.addArray (arguments);
     juce::ChildProcess process;
     if (! process.start (command, 0))
@@ -74,12 +74,16 @@ TEST (CliScreenshot, SettingsPageShowsOnlyTheLearnRows)
     }
 }
 
-// The picture is the real editor's: the same pixels as a snapshot of an editor built here.
+// The picture is the real editor's: the same pixels as a snapshot of an editor built here. The
+// tests run without the asset folder, so the tool runs from a copy that has none beside it either.
 TEST (CliScreenshot, PaintsTheEditorItBuilds)
 {
     ScratchFolder folder ("screenshot");
+    const auto tool = folder.get().getChildFile ("tollvane-dav");
+    ASSERT_TRUE (juce::File (TOLLVANE_CLI_PATH).copyFileTo (tool));
+    tool.setExecutePermission (true);
     const auto png = folder.get().getChildFile ("editor.png");
-    ASSERT_EQ (runCli ({ "screenshot", "--density", "80", "--out", png.getFullPathName() }), 0u);
+    ASSERT_EQ (runCli ({ "screenshot", "--density", "80", "--out", png.getFullPathName() }, tool.getFullPathName()), 0u);
     const auto picture = juce::ImageFileFormat::loadFrom (png);
     ASSERT_EQ (picture.getBounds(), juce::Rectangle<int> (0, 0, 980, 700));
 

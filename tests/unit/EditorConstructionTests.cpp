@@ -130,6 +130,7 @@ TEST (EditorConstruction, ButtonsCarryTheirTextsIdsAndStates)
 {
     QuillfenPluginAudioProcessor processor;
     processor.reverseMidiEnabled = true;
+    processor.previewLooping = true;
     auto editor = openEditor (processor);
 
     struct Expected
@@ -161,6 +162,7 @@ TEST (EditorConstruction, ButtonsCarryTheirTextsIdsAndStates)
     EXPECT_FALSE (Access::transformButton (*editor).isEnabled());
     EXPECT_TRUE (dynamic_cast<juce::Button*> (Access::child (*editor, "reverseButton"))->getToggleState());
     EXPECT_FALSE (dynamic_cast<juce::Button*> (Access::child (*editor, "legatoButton"))->getToggleState());
+    EXPECT_TRUE (dynamic_cast<juce::Button*> (Access::child (*editor, "loopButton"))->getToggleState());
     EXPECT_EQ (Access::learnLabel (*editor, 3).getText(), "SWING GRID");
     EXPECT_EQ (Access::learnButton (*editor, 3).getTooltip(), "Click to learn MIDI CC for Swing Grid");
     EXPECT_EQ (editor->getName(), "Tollvane Dav v1.0.3");
