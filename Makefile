@@ -1,5 +1,5 @@
-# The two commands of the README: `make run` and `make test`. Both install what is missing,
-# configure once and build incrementally.
+# The commands of the README: `make run`, `make test` and `make host-test`. All install what is
+# missing, configure once and build incrementally.
 
 JOBS ?= $(shell nproc)
 # Tests that touch the clipboard or open windows get a virtual display when there is none.
@@ -8,10 +8,13 @@ BUILD := build
 SAN_BUILD := build-asan
 TSAN_BUILD := build-tsan
 
-.PHONY: run test install deps build build-sanitizers unit-asan unit-tsan format clean
+.PHONY: run test host-test install deps deps-daw build build-sanitizers unit-asan unit-tsan format clean
 
 deps:
 	@scripts/install-deps.sh
+
+deps-daw:
+	@scripts/install-deps.sh --daw
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -45,7 +48,12 @@ unit-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
 	cd $(TSAN_BUILD) && $(CTEST)
 
 test: build unit-asan unit-tsan
-	cd $(BUILD) && $(CTEST)
+	cd $(BUILD) && $(CTEST) -LE daw
+
+# The plug-in in a real DAW (headless Ardour, installed by deps-daw): slower and a larger install,
+# so kept apart from `make test`.
+host-test: deps-daw build
+	cd $(BUILD) && $(CTEST) -L daw
 
 format:
 	find source tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -20,8 +20,18 @@ juce_add_plugin(TollvaneDav
     IS_MIDI_EFFECT FALSE
     EDITOR_WANTS_KEYBOARD_FOCUS TRUE
     COPY_PLUGIN_AFTER_BUILD FALSE
-    VST3_CATEGORIES Instrument Generator
-    LV2_SHARED_LIBRARY_NAME TollvaneDav)
+    VST3_CATEGORIES Instrument Generator)
+
+# The LV2 binary without a space in its name (JUCE 7.0.5 has no option for it).
+set_target_properties(TollvaneDav_LV2 PROPERTIES OUTPUT_NAME TollvaneDav PREFIX "")
+
+# JUCE writes the choice parameters' LV2 scale points on a 0–1 scale while their ranges are in
+# their own units: put them on the ranges, after JUCE's helper has written the bundle's data.
+find_program(TOLLVANE_BUILD_PYTHON python3 REQUIRED)
+add_custom_command(TARGET TollvaneDav_LV2 POST_BUILD
+    COMMAND "${TOLLVANE_BUILD_PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/lv2_scale_points.py"
+            "$<TARGET_FILE_DIR:TollvaneDav_LV2>/dsp.ttl"
+    VERBATIM)
 
 file(GLOB_RECURSE tollvane_sources CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/source/processor/*.cpp"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the app and the tests need; does nothing when they are
-# all present. Uses sudo when not run as root.
+# all present. Uses sudo when not run as root. `--daw` adds what `make host-test` needs.
 set -euo pipefail
 
 packages=(
@@ -9,25 +9,34 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     xvfb xdotool xclip imagemagick
-    lilv-utils jalv jackd2
+    lilv-utils lv2-dev jalv jackd2
     python3 python3-mido sox
     python3-gi gir1.2-gtk-3.0
     libpng-dev libjpeg-dev libgif-dev
     python3-numpy python3-pil
 )
 
+# With --daw also the DAW that `make host-test` runs the plug-in in (headless Ardour).
+daw_packages=(ardour)
+
+is_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
+    is_installed "$package" || missing+=("$package")
 done
+missing_daw=()
+if [ "${1:-}" = "--daw" ]; then
+    for package in "${daw_packages[@]}"; do
+        is_installed "$package" || missing_daw+=("$package")
+    done
+fi
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_daw[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} ${missing_daw[*]}"
 # As root (a container, a CI runner) there may be no sudo at all: run apt-get directly.
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -35,4 +44,10 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    "${as_root[@]}" apt-get install -y -q "${missing[@]}"
+fi
+# The headless session tool needs none of Ardour's recommendations (about 110 MB instead of far more).
+if [ ${#missing_daw[@]} -gt 0 ]; then
+    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing_daw[@]}"
+fi

@@ -13,23 +13,15 @@ int reportUsageError (const char* command, const UsageErrors& errors)
     return kExitUsage;
 }
 
-std::optional<juce::File> writableOutputFile (const std::string& path, UsageErrors& errors)
+std::optional<OutputTarget> outputTargetBesideJson (const std::string& path, bool printJson, UsageErrors& errors)
 {
-    if (path.empty())
+    auto target = outputTargetFor (path, errors);
+    if (target && printJson && target->kind == OutputTarget::Kind::standardOutput)
     {
-        errors.report ("--out needs a file name");
+        errors.report ("--out - and --json would both write to standard output");
         return std::nullopt;
     }
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    if (file.isDirectory())
-        errors.report ("cannot write " + path + ": it is a directory");
-    else if (! file.getParentDirectory().isDirectory())
-        errors.report ("cannot write " + path + ": its directory does not exist");
-    else if (! file.hasWriteAccess())
-        errors.report ("cannot write " + path + ": permission denied");
-    else
-        return file;
-    return std::nullopt;
+    return target;
 }
 
 void setParameterValue (QuillfenPluginAudioProcessor& processor, const char* parameterId, float value)
@@ -38,12 +30,18 @@ void setParameterValue (QuillfenPluginAudioProcessor& processor, const char* par
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-int writeActiveLoop (const char* command, const QuillfenPluginAudioProcessor& processor, const std::optional<juce::File>& midiFile, bool printJson)
+int writeActiveLoop (const char* command, const QuillfenPluginAudioProcessor& processor, const std::optional<OutputTarget>& midiTarget, bool printJson)
 {
-    if (midiFile && ! processor.writePreviewMidiToFile (*midiFile))
+    if (midiTarget)
     {
-        std::cerr << "tollvane-dav " << command << ": could not write " << midiFile->getFullPathName() << "\n";
-        return kExitFailure;
+        juce::MemoryOutputStream bytes;
+        if (! tollvane::writeActiveLoopMidi (processor, bytes))
+        {
+            std::cerr << "tollvane-dav " << command << ": could not make the MIDI file\n";
+            return kExitFailure;
+        }
+        if (const auto status = writeWholeOutput (command, *midiTarget, bytes.getData(), bytes.getDataSize()); status != kExitOk)
+            return status;
     }
 
     if (printJson)

@@ -15,7 +15,7 @@ void printContactSheetHelp (std::ostream& out)
            "Draws knobs, the bypass switch, pill and icon buttons, a combo box with its menu, value\n"
            "bubbles and tooltips with the editor's look and feel and assets into a PNG image.\n"
            "\n"
-           "  --out FILE.png    the image to write (replaced if it exists)\n"
+           "  --out FILE.png    the image to write (replaced if it exists; - for standard output)\n"
            "  --scale N         pixel scale, 1 to 4 (default 2)\n";
 }
 
@@ -30,21 +30,20 @@ int runContactSheet (ArgumentList& arguments)
     arguments.reportUnknown (errors);
     if (! out && ! errors.any())
         errors.report ("nothing to write: give --out FILE.png");
-    std::optional<juce::File> file;
+    std::optional<OutputTarget> target;
     if (out && ! errors.any())
-        file = writableOutputFile (*out, errors);
+        target = outputTargetFor (*out, errors);
     if (errors.any())
         return reportUsageError ("contact-sheet", errors);
 
-    const auto image = renderContactSheet (scale);
-    file->deleteFile();
-    juce::FileOutputStream stream (*file);
+    juce::MemoryOutputStream bytes;
     juce::PNGImageFormat png;
-    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    if (! png.writeImageToStream (renderContactSheet (scale), bytes))
     {
-        std::cerr << "tollvane-dav contact-sheet: cannot write " << file->getFullPathName() << "\n";
+        std::cerr << "tollvane-dav contact-sheet: could not encode the PNG image\n";
         return kExitFailure;
     }
+    return writeWholeOutput ("contact-sheet", *target, bytes.getData(), bytes.getDataSize());
     return kExitOk;
 }
 } // namespace tollvane::cli

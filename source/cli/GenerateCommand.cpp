@@ -14,7 +14,7 @@ namespace
     struct GenerateOptions
     {
         PatternOptions pattern;
-        std::optional<juce::File> midiFile;
+        std::optional<OutputTarget> midiTarget;
         bool printJson = false;
     };
 
@@ -27,7 +27,7 @@ namespace
         arguments.reportUnknown (errors);
 
         if (out && ! errors.any())
-            options.midiFile = writableOutputFile (*out, errors);
+            options.midiTarget = outputTargetBesideJson (*out, options.printJson, errors);
         if (! out && ! options.printJson && ! errors.any())
             errors.report ("nothing to write: give --out FILE and/or --json");
         return options;
@@ -44,7 +44,7 @@ void printGenerateHelp (std::ostream& out)
            "pattern options:\n"
         << patternOptionsHelp()
         << "output:\n"
-           "  --out FILE        write the loop as a MIDI file (replaced if it exists)\n"
+           "  --out FILE        write the loop as a MIDI file (replaced if it exists; - for standard output)\n"
            "  --json            print the loop length and notes as JSON on standard output\n";
 }
 
@@ -59,6 +59,6 @@ int runGenerate (ArgumentList& arguments)
     applyPatternOptions (options.pattern, processor);
     processor.regeneratePreviewPattern();
 
-    return writeActiveLoop ("generate", processor, options.midiFile, options.printJson);
+    return writeActiveLoop ("generate", processor, options.midiTarget, options.printJson);
 }
 } // namespace tollvane::cli

@@ -2,12 +2,12 @@
 // synthesiser, as an offline host would, and written as a WAV file.
 #include "cli/CommandOutput.h"
 #include "cli/Commands.h"
+#include "cli/OutputTarget.h"
 #include "cli/PatternOptions.h"
+#include "cli/WavStream.h"
 #include "processor/BlockTiming.h"
 #include "processor/Ju08StyleVoice.h"
 #include "processor/PluginProcessor.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <iostream>
 
@@ -17,7 +17,6 @@ namespace
 {
     constexpr int kBlockSize = 512; // what a typical host hands the plug-in
     constexpr int kChannels = 2;
-    constexpr int kBitsPerSample = 24;
 
     struct RenderOptions
     {
@@ -25,7 +24,7 @@ namespace
         double bpm = 120.0;
         int sampleRate = 48000;
         int loops = 1;
-        juce::File wavFile;
+        OutputTarget wavTarget;
     };
 
     // The host's transport as far as the plug-in uses it: a fixed tempo.
@@ -67,13 +66,14 @@ namespace
         if (! out && ! errors.any())
             errors.report ("nothing to write: give --out FILE.wav");
         if (out && ! errors.any())
-            if (const auto file = writableOutputFile (*out, errors))
-                options.wavFile = *file;
+            if (const auto target = outputTargetFor (*out, errors))
+                options.wavTarget = *target;
         return options;
     }
 
-    // Plays the loop `loops` times from its start and returns exactly that much audio.
-    juce::AudioBuffer<float> renderLoop (QuillfenPluginAudioProcessor& processor, const RenderOptions& options)
+    // Plays the loop `loops` times from its start and writes exactly that much audio, block by
+    // block as it is rendered, so memory stays the same whatever the length.
+    bool renderLoop (QuillfenPluginAudioProcessor& processor, const RenderOptions& options, OutputWriter& writer)
     {
         FixedTempoPlayHead playHead (options.bpm);
         processor.setPlayHead (&playHead);
@@ -86,7 +86,10 @@ namespace
                 voice->seedRandom (i + 1);
 
         const auto loopLength = loopLengthSamples (samplesPerStepFor (options.bpm, options.sampleRate), processor.previewLengthSteps.load());
-        juce::AudioBuffer<float> rendered (kChannels, (int) (loopLength * options.loops));
+        const auto totalFrames = loopLength * options.loops;
+        const auto header = wavHeader (kChannels, options.sampleRate, totalFrames);
+        if (! header || ! writer.write (header->data(), header->size()))
+            return false;
 
         processor.previewLooping.store (options.loops > 1);
         processor.playPreviewPattern();
@@ -94,35 +97,25 @@ namespace
         juce::AudioBuffer<float> block (kChannels, kBlockSize);
         juce::MidiBuffer midi;
         midi.ensureSize (4096);
-        for (int start = 0; start < rendered.getNumSamples(); start += kBlockSize)
+        std::vector<juce::uint8> bytes;
+        bytes.reserve ((size_t) (kBlockSize * kChannels * kWavBytesPerSample));
+
+        auto written = true;
+        for (juce::int64 start = 0; start < totalFrames && written; start += kBlockSize)
         {
-            const auto length = std::min (kBlockSize, rendered.getNumSamples() - start);
+            const auto length = (int) std::min<juce::int64> (kBlockSize, totalFrames - start);
             juce::AudioBuffer<float> part (block.getArrayOfWritePointers(), kChannels, length);
             part.clear();
             midi.clear();
             processor.processBlock (part, midi);
-            for (int channel = 0; channel < kChannels; ++channel)
-                rendered.copyFrom (channel, start, part, channel, 0, length);
+
+            bytes.clear();
+            appendPcm24 (part, length, bytes);
+            written = writer.write (bytes.data(), bytes.size());
         }
 
         processor.setPlayHead (nullptr);
-        return rendered;
-    }
-
-    bool writeWav (const juce::AudioBuffer<float>& audio, double sampleRate, const juce::File& file)
-    {
-        file.deleteFile();
-        auto stream = std::make_unique<juce::FileOutputStream> (file);
-        if (! stream->openedOk())
-            return false;
-
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), kBitsPerSample, {}, 0));
-        if (writer == nullptr)
-            return false;
-        stream.release(); // the writer owns it now
-
-        return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()) && writer->flush();
+        return written;
     }
 } // namespace
 
@@ -140,7 +133,7 @@ void printRenderHelp (std::ostream& out)
            "  --bpm N           tempo, 20 to 400 (default 120)\n"
            "  --sample-rate N   8000 to 192000 (default 48000)\n"
            "  --loops N         passes of the loop, 1 to 16; more than one plays it looping (default 1)\n"
-           "  --out FILE        the WAV file to write (replaced if it exists)\n";
+           "  --out FILE        the WAV file to write (replaced if it exists; - for standard output)\n";
 }
 
 int runRender (ArgumentList& arguments)
@@ -154,10 +147,10 @@ int runRender (ArgumentList& arguments)
     applyPatternOptions (options.pattern, processor);
     processor.regeneratePreviewPattern();
 
-    const auto audio = renderLoop (processor, options);
-    if (! writeWav (audio, options.sampleRate, options.wavFile))
+    OutputWriter writer (options.wavTarget);
+    if (! writer.open() || ! renderLoop (processor, options, writer) || ! writer.commit())
     {
-        std::cerr << "tollvane-dav render: could not write " << options.wavFile.getFullPathName() << "\n";
+        std::cerr << "tollvane-dav render: " << writer.error() << "\n";
         return kExitFailure;
     }
     return kExitOk;

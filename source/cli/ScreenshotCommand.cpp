@@ -17,7 +17,7 @@ namespace
     {
         PatternOptions pattern;
         bool settingsPage = false;
-        std::optional<juce::File> pngFile, jsonFile;
+        std::optional<OutputTarget> pngTarget, jsonTarget;
     };
 
     ScreenshotOptions parseScreenshotOptions (ArgumentList& arguments, UsageErrors& errors)
@@ -30,21 +30,25 @@ namespace
         arguments.reportUnknown (errors);
 
         if (out && ! errors.any())
-            options.pngFile = writableOutputFile (*out, errors);
+            options.pngTarget = outputTargetFor (*out, errors);
         if (json && ! errors.any())
-            options.jsonFile = writableOutputFile (*json, errors);
+            options.jsonTarget = outputTargetFor (*json, errors);
+        if (options.pngTarget && options.jsonTarget && options.pngTarget->kind == OutputTarget::Kind::standardOutput
+            && options.jsonTarget->kind == OutputTarget::Kind::standardOutput)
+            errors.report ("--out - and --json - would both write to standard output");
         if (! out && ! json && ! errors.any())
             errors.report ("nothing to write: give --out FILE.png and/or --json FILE");
         return options;
     }
 
-    bool writePng (QuillfenPluginAudioProcessorEditor& editor, const juce::File& file)
+    juce::MemoryBlock pngOf (QuillfenPluginAudioProcessorEditor& editor)
     {
         const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
+        juce::MemoryOutputStream bytes;
         juce::PNGImageFormat png;
-        return stream.openedOk() && png.writeImageToStream (image, stream);
+        if (! png.writeImageToStream (image, bytes))
+            return {};
+        return bytes.getMemoryBlock();
     }
 } // namespace
 
@@ -90,15 +94,22 @@ int runScreenshot (ArgumentList& arguments)
     // What a window shows a moment after opening: the editor's timer has synchronised it once.
     editor->timerCallback();
 
-    if (options.pngFile && ! writePng (*editor, *options.pngFile))
+    if (options.pngTarget)
     {
-        std::cerr << "tollvane-dav screenshot: could not write " << options.pngFile->getFullPathName() << "\n";
-        return kExitFailure;
+        const auto png = pngOf (*editor);
+        if (png.isEmpty())
+        {
+            std::cerr << "tollvane-dav screenshot: could not encode the PNG image\n";
+            return kExitFailure;
+        }
+        if (const auto status = writeWholeOutput ("screenshot", *options.pngTarget, png.getData(), png.getSize()); status != kExitOk)
+            return status;
     }
-    if (options.jsonFile && ! options.jsonFile->replaceWithText (editorTreeToJson (*editor)))
+    if (options.jsonTarget)
     {
-        std::cerr << "tollvane-dav screenshot: could not write " << options.jsonFile->getFullPathName() << "\n";
-        return kExitFailure;
+        const auto json = editorTreeToJson (*editor).toStdString();
+        if (const auto status = writeWholeOutput ("screenshot", *options.jsonTarget, json.data(), json.size()); status != kExitOk)
+            return status;
     }
     return kExitOk;
 }

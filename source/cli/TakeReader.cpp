@@ -1,5 +1,7 @@
 #include "cli/TakeReader.h"
 
+#include "cli/MidiFileRepair.h"
+
 #include "engine/CaptureRing.h"
 #include "engine/NoteOrder.h"
 
@@ -117,23 +119,41 @@ std::optional<CapturedTake> readTakeAsCapture (const juce::File& file, std::stri
         return std::nullopt;
     }
 
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
+    // A take is small; anything near JUCE's own limit for MIDI files is not one.
+    constexpr juce::int64 kLargestTake = 200 * 1024 * 1024;
+    juce::MemoryBlock original;
+    if (file.getSize() > kLargestTake)
     {
-        error = "cannot read " + name + ": " + stream.getStatus().getErrorMessage().toStdString();
+        error = name + " is too large to be a MIDI take";
+        return std::nullopt;
+    }
+    if (! file.loadFileAsData (original))
+    {
+        error = "cannot read " + name;
         return std::nullopt;
     }
 
+    const auto repaired = repairMidiFileBytes (original);
     juce::MidiFile midi;
-    if (! midi.readFrom (stream, false))
+    const auto readable = [&]
+    {
+        juce::MemoryInputStream stream (repaired->bytes, false);
+        return midi.readFrom (stream, false);
+    };
+    if (! repaired || ! readable())
     {
         error = name + " is not a Standard MIDI File (or it is damaged)";
         return std::nullopt;
     }
 
     // SMPTE time code gives seconds but no beats, so there is no step grid to quantise to.
-    const auto timeFormat = (int) midi.getTimeFormat();
-    if (timeFormat <= 0)
+    const auto timeFormat = repaired->ticksPerQuarterNote;
+    if (timeFormat == 0)
+    {
+        error = name + " gives 0 ticks per quarter note as its time division, so its notes have no beats to be read by";
+        return std::nullopt;
+    }
+    if (timeFormat < 0)
     {
         error = name + " is timed in SMPTE frames, not beats; only beat-timed MIDI files can be read";
         return std::nullopt;
@@ -153,6 +173,7 @@ std::optional<CapturedTake> readTakeAsCapture (const juce::File& file, std::stri
     quantiser.closeHeld ((juce::int64) std::llround (midi.getLastTimestamp()));
 
     auto take = std::move (quantiser).take();
+    take.readerNotes = repaired->notes;
     if (take.notes.empty())
     {
         error = messages.empty() ? name + " holds no notes" : name + " holds no notes in its first 16 bars";

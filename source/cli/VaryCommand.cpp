@@ -16,7 +16,7 @@ namespace
     struct VaryOptions
     {
         juce::File input;
-        std::optional<juce::File> midiFile;
+        std::optional<OutputTarget> midiTarget;
         bool printJson = false;
         float density = 65.0f;
         float variation = 40.0f;
@@ -71,7 +71,7 @@ namespace
         if (in)
             options.input = fileFromArgument (*in);
         if (out && ! errors.any())
-            options.midiFile = writableOutputFile (*out, errors);
+            options.midiTarget = outputTargetBesideJson (*out, options.printJson, errors);
         return options;
     }
 
@@ -116,7 +116,7 @@ void printVaryHelp (std::ostream& out)
            "  --key NAME         the major scale added pitches snap to: C, F#, Bb ... (default C)\n"
            "  --octave-shift N   -2 to 2 octaves added to every note (default 0)\n"
            "output:\n"
-           "  --out FILE         write the result as a MIDI file (replaced if it exists)\n"
+           "  --out FILE         write the result as a MIDI file (replaced if it exists; - for standard output)\n"
            "  --json             print the loop length and notes as JSON on standard output\n";
 }
 
@@ -134,6 +134,8 @@ int runVary (ArgumentList& arguments)
         std::cerr << "tollvane-dav vary: " << readError << "\n";
         return kExitUsage;
     }
+    for (const auto& note : take->readerNotes)
+        std::cerr << "tollvane-dav vary: " << options.input.getFileName() << ": " << note << "\n";
     if (take->notesLeftOut > 0 || take->notesCutAtBar16 > 0)
         std::cerr << "tollvane-dav vary: the take is longer than a capture; " << take->notesLeftOut
                   << " note(s) left out, " << take->notesCutAtBar16 << " note(s) ended at the end of bar 16\n";
@@ -141,6 +143,6 @@ int runVary (ArgumentList& arguments)
     QuillfenPluginAudioProcessor processor;
     varyAsThePlugInDoes (processor, *take, options);
 
-    return writeActiveLoop ("vary", processor, options.midiFile, options.printJson);
+    return writeActiveLoop ("vary", processor, options.midiTarget, options.printJson);
 }
 } // namespace tollvane::cli

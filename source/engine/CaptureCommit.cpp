@@ -1,7 +1,7 @@
 // Copying a capture together with its held notes, for the commit that ends a session.
+#include "engine/WholeCopyRetry.h"
 #include "processor/PluginProcessor.h"
 
-#include <thread>
 
 namespace
 {
@@ -17,38 +17,27 @@ void raiseLengthToBarOf (std::atomic<int>& lengthSteps, int endStep)
 }
 } // namespace
 
-void QuillfenPluginAudioProcessor::copyCaptureWithOpenNotes (tollvane::NoteList& out)
+bool QuillfenPluginAudioProcessor::copyCaptureWithOpenNotes (tollvane::NoteList& out)
 {
     // The ring and the open notes are written in the same bursts: a copy of both is whole when the
-    // ring's sequence counter was even before it and unchanged after it. A burst lasts one block
-    // at most, so a few retries settle; the last copy is used if they do not.
-    constexpr int attempts = 64;
+    // ring's sequence counter was even before it and unchanged after it.
+    tollvane::NoteList candidate;
     auto latestEnd = 0;
-    auto copied = false;
-
-    for (int attempt = 0; attempt < attempts; ++attempt)
+    const auto whole = tollvane::retryUntilWholeCopy ([&]
     {
         const auto before = captureRing.sequenceValue();
-        if ((before & 1) != 0)
-        {
-            std::this_thread::yield();
-            continue;
-        }
+        if ((before & 1) != 0 || ! captureRing.copyTo (candidate))
+            return false;
 
-        captureRing.copyTo (out);
-        latestEnd = captureOpenNotes.appendEndedNotes (out);
-        copied = true;
+        latestEnd = captureOpenNotes.appendEndedNotes (candidate);
         std::atomic_thread_fence (std::memory_order_acquire);
+        return captureRing.sequenceValue() == before;
+    });
 
-        if (captureRing.sequenceValue() == before)
-            break;
-    }
+    if (! whole)
+        return false;
 
-    if (! copied)
-    {
-        captureRing.copyTo (out);
-        latestEnd = captureOpenNotes.appendEndedNotes (out);
-    }
-
+    out = std::move (candidate);
     raiseLengthToBarOf (capturedLengthSteps, latestEnd);
+    return true;
 }

@@ -40,10 +40,16 @@ void QuillfenPluginAudioProcessor::syncCapturedMidiFromRealtime (bool commit)
     // not closed them yet; a commit always takes them, ended where the capture stopped.
     if (! captureResetRequested.load())
     {
-        if (commit || ! captureEnabled.load())
-            copyCaptureWithOpenNotes (copied);
-        else
-            captureRing.copyTo (copied);
+        // A commit, or any copy once the session has ended, waits for a whole copy that includes
+        // the keys still down; a refresh while recording keeps the last whole copy and tries again
+        // at the next poll. Neither ever takes a torn or empty copy for the take.
+        const auto takesHeldNotes = commit || ! captureEnabled.load();
+        const auto whole = takesHeldNotes ? copyCaptureWithOpenNotes (copied) : captureRing.copyTo (copied);
+        if (! whole)
+        {
+            captureChanged.store (true);
+            copied = capturedNotes;
+        }
     }
 
     tollvane::sortByTime (copied);

@@ -64,24 +64,27 @@ void QuillfenPluginAudioProcessor::recordCaptureBlock (const juce::MidiBuffer& m
         if (metadata.samplePosition >= recordable)
             continue;
 
-        const auto message = metadata.getMessage();
-        if (! message.isNoteOnOrOff())
+        // Raw bytes: a juce::MidiMessage would put a long SysEx on the heap.
+        const auto* data = metadata.data;
+        const auto kind = data[0] & 0xf0;
+        if (metadata.numBytes != 3 || (kind != 0x90 && kind != 0x80))
             continue;
 
-        const auto pitch = message.getNoteNumber();
-        if (pitch < 0 || pitch >= 128)
+        const auto pitch = (int) data[1];
+        const auto velocity = (int) data[2];
+        if (pitch >= 128)
             continue;
 
         const auto now = capturePositionSamples + metadata.samplePosition;
 
-        if (message.isNoteOn())
+        if (kind == 0x90 && velocity != 0)
         {
             // A key struck again before its note-off closes the previous note here.
             if (captureNoteHeld[(size_t) pitch])
                 closeCapturedNote (pitch, now, samplesPerStep, false);
 
             captureNoteOnSample[(size_t) pitch] = now;
-            captureNoteOnVelocity[(size_t) pitch] = (float) message.getVelocity() / 127.0f;
+            captureNoteOnVelocity[(size_t) pitch] = (float) velocity / 127.0f;
             captureNoteHeld[(size_t) pitch] = true;
             captureOpenNotes.open (pitch, (int) tollvane::stepAtOrBefore (now, samplesPerStep), captureNoteOnVelocity[(size_t) pitch]);
         }

@@ -26,6 +26,8 @@ QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
     previewSynth.setNoteStealingEnabled (false);
     previewSynth.addSound (new Ju08StyleSound());
 
+    voiceMidi.ensureSize (voiceMidiReservedBytes);
+
     audioBypassValue = apvts.getRawParameterValue (tollvane::ParameterIds::audioBypass);
     playModeValue = apvts.getRawParameterValue (tollvane::ParameterIds::playMode);
 
@@ -44,8 +46,14 @@ const juce::String QuillfenPluginAudioProcessor::getName() const { return "Tollv
 void QuillfenPluginAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     previewSynth.setCurrentPlaybackSampleRate (sampleRate);
+    voiceMidi.ensureSize (voiceMidiReservedBytes);
     currentSampleRate = sampleRate;
     previewPositionSamples.store (0, std::memory_order_relaxed);
+
+    // The LV2 wrapper passes on only parameters announced after its own set-up, which ends by
+    // preparing the processor: without this, LV2 hosts would read every parameter as 0.
+    if (wrapperType == wrapperType_LV2)
+        announceEveryParameter();
 }
 
 void QuillfenPluginAudioProcessor::releaseResources() {}
@@ -101,11 +109,22 @@ void QuillfenPluginAudioProcessor::setStateInformation (const void* data, int si
         return;
 
     apvts.replaceState (tree);
+    announceEveryParameter();
     regeneratePreviewPattern();
 
-    previewPlaying.store (false);
-    previewPositionSamples.store (0, std::memory_order_relaxed);
-    previewProgress.store (0.0f);
+    // A preset change, an undo or a reloaded project: what the preview started must not sound on.
+    stopPreviewAndSilence();
+}
+
+void QuillfenPluginAudioProcessor::announceEveryParameter()
+{
+    // The tree's restore skips a parameter whose value in the tree did not change, so a raw value a
+    // host set in between (a switch at 0.3, still "off") would survive the restore; and LV2 hosts
+    // learn values only from parameters announced to them. Every parameter is set to exactly what
+    // the tree holds, and announced.
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ranged->setValueNotifyingHost (ranged->convertTo0to1 (apvts.getRawParameterValue (ranged->paramID)->load()));
 }
 
 //==============================================================================

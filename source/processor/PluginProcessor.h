@@ -4,6 +4,7 @@
 #include "engine/CaptureRing.h"
 #include "engine/NoteSnapshot.h"
 #include "engine/PreviewNote.h"
+#include "processor/PreviewRunFlag.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -80,10 +81,13 @@ public:
     juce::Synthesiser previewSynth;
     juce::MidiKeyboardState keyboardState;
 
-    std::atomic<bool> previewPlaying { false };
+    PreviewRunFlag previewPlaying;
     std::atomic<float> previewProgress { 0.0f };
     std::atomic<bool> previewLooping { false };
     std::atomic<bool> previewNotesOffRequested { false };
+    // PLAY, STOP and a state restore rewind the clock; the audio thread, the only writer of the
+    // position while blocks run, takes the request at the start of its next block.
+    std::atomic<bool> previewRewindRequested { false };
     std::atomic<int> previewSnapshotVersion { 0 };
     double currentSampleRate = 44100.0;
     std::atomic<juce::int64> previewPositionSamples { 0 };
@@ -130,13 +134,21 @@ public:
     double hostBpm = 120.0;
 
 private:
+    // Sets every parameter to the value the tree holds and tells the host (after a restore).
+    void announceEveryParameter();
+    // Stops the preview, rewinds it and silences what it started, from the message thread.
+    void stopPreviewAndSilence() noexcept;
+
     // Block processing on the audio thread (ProcessBlock.cpp).
     void updateSynthPlayMode() noexcept;
     void feedMidiLearn (const juce::MidiBuffer& midi) noexcept;
     void silencePreviewSynth (bool resetKeyboard) noexcept;
-    void playPreviewBlock (juce::MidiBuffer& midi, int numSamples, juce::int64 samplesPerStep) noexcept;
+    void playPreviewBlock (juce::MidiBuffer& midi, int numSamples, juce::int64 samplesPerStep, PreviewRunFlag::Token run) noexcept;
     void renderSynthOutput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
     std::atomic<float>* playModeValue = nullptr; // raw "playMode", looked up once at construction
+    // The block's channel messages for the synthesiser and the keyboard state, reserved ahead.
+    juce::MidiBuffer voiceMidi;
+    static constexpr int voiceMidiReservedBytes = 64 * 1024;
 
     // Capture on the audio thread (CaptureRecording.cpp).
     void resetCaptureState() noexcept;
@@ -146,7 +158,7 @@ private:
     void closeCapturedNote (int pitch, juce::int64 endSample, juce::int64 samplesPerStep, bool raisesLength) noexcept;
 
     // Message thread (CaptureCommit.cpp): the ring plus the notes still held, ended where the capture stands.
-    void copyCaptureWithOpenNotes (tollvane::NoteList& out);
+    bool copyCaptureWithOpenNotes (tollvane::NoteList& out); // false when no whole copy could be made
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillfenPluginAudioProcessor)
 };

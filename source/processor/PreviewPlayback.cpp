@@ -29,8 +29,15 @@ namespace
         const auto blockEnd = window.blockStart + window.numSamples;
         const auto passStart = pass * window.loopLength;
         const auto on = passStart + window.samplesPerStep * note.startStep;
-        const auto off = passStart + window.samplesPerStep * (note.startStep + note.lengthSteps);
+        const auto passEnd = passStart + window.loopLength;
+        const auto noteEnd = passStart + window.samplesPerStep * (note.startStep + note.lengthSteps);
         const auto pitch = playedPitch (note, window.transpose);
+
+        // A note running over the loop end ends with the pass, as in the exported file: a loop
+        // releases it with its early cut and the sweep at the boundary, a single pass right at
+        // its end. Its own end would fall into the next pass.
+        const auto crossesEnd = noteEnd > passEnd;
+        const auto off = crossesEnd ? passEnd : noteEnd;
 
         if (window.blockStart <= on && on < blockEnd)
         {
@@ -39,7 +46,7 @@ namespace
         }
 
         // The end is inclusive: a note ending exactly on the block end is released in this block.
-        if (window.blockStart <= off && off <= blockEnd)
+        if ((! crossesEnd || ! window.looping) && window.blockStart <= off && off <= blockEnd)
         {
             addNoteOff (midi, pitch, offsetInBlock (off, window.blockStart, window.numSamples));
             active[(size_t) pitch] = false;
@@ -83,6 +90,11 @@ void schedulePlaybackEvents (const NoteList& notes, const PlaybackWindow& window
 
     for (const auto& note : notes)
     {
+        // Notes starting at or after the loop end are outside the loop, and the export drops them
+        // too; played, they would start only when a block happened to straddle the boundary.
+        if (window.samplesPerStep * note.startStep >= window.loopLength)
+            continue;
+
         if (! window.looping)
         {
             scheduleNotePass (note, 0, window, active, midi);

@@ -22,12 +22,43 @@ bool holdsAudibleNoteOn (const juce::MidiBuffer& midi) noexcept
     }
     return false;
 }
+
+bool isPedal (int controller) noexcept { return controller == 64 || controller == 66 || controller == 67; }
+
+// What the synthesiser and the keyboard state get: channel messages only, pedals left out. Both
+// read each event through a juce::MidiMessage, which keeps anything longer than 8 bytes (SysEx) on
+// the heap; and juce::Synthesiser holds released voices while a sustain or sostenuto pedal is down,
+// which would occupy all twelve voices for good and drop every later note, the preview's included.
+void copyVoiceMessages (const juce::MidiBuffer& from, juce::MidiBuffer& to) noexcept
+{
+    to.clear();
+    for (const auto metadata : from)
+    {
+        const auto* data = metadata.data;
+        if (metadata.numBytes < 1 || metadata.numBytes > 3 || data[0] < 0x80 || data[0] >= 0xf0)
+            continue;
+        if ((data[0] & 0xf0) == 0xb0 && metadata.numBytes == 3 && isPedal (data[1]))
+            continue;
+        to.addEvent (data, metadata.numBytes, metadata.samplePosition);
+    }
+}
 } // namespace
 
 void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
+
+    // PLAY requests the rewind before starting the run, STOP after ending it. The run is read first,
+    // so a block that sees a new PLAY also takes its rewind; and a block that takes a rewind reads
+    // the run again, so it never plays on from the rewound clock for a run a STOP has ended.
+    auto run = previewPlaying.token();
+    if (previewRewindRequested.exchange (false))
+    {
+        previewPositionSamples.store (0, std::memory_order_relaxed);
+        previewProgress.store (0.0f);
+        run = previewPlaying.token();
+    }
 
     const auto bypass = audioBypassValue != nullptr && audioBypassValue->load() >= 0.5f;
     updateSynthPlayMode();
@@ -45,8 +76,8 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (bypass && ! wasBypassed)
         silencePreviewSynth (false);
 
-    if (previewPlaying.load())
-        playPreviewBlock (midiMessages, numSamples, samplesPerStep);
+    if (PreviewRunFlag::plays (run))
+        playPreviewBlock (midiMessages, numSamples, samplesPerStep, run);
 
     handleCaptureResetRequest();
     if (captureEnabled.load() && ! previewPlaying.load())
@@ -56,12 +87,14 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (holdsAudibleNoteOn (midiMessages))
         midiInputActivity.store (8);
 
-    keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
+    // Capture and MIDI learn above saw everything, pedals and SysEx included.
+    copyVoiceMessages (midiMessages, voiceMidi);
+    keyboardState.processNextMidiBuffer (voiceMidi, 0, numSamples, true);
 
     if (bypass)
         midiMessages.clear(); // the track's audio stays in the buffer untouched
     else
-        renderSynthOutput (buffer, midiMessages);
+        renderSynthOutput (buffer, voiceMidi);
 
     wasBypassed = bypass;
 }
@@ -105,7 +138,7 @@ void QuillfenPluginAudioProcessor::silencePreviewSynth (bool resetKeyboard) noex
         keyboardState.reset();
 }
 
-void QuillfenPluginAudioProcessor::playPreviewBlock (juce::MidiBuffer& midi, int numSamples, juce::int64 samplesPerStep) noexcept
+void QuillfenPluginAudioProcessor::playPreviewBlock (juce::MidiBuffer& midi, int numSamples, juce::int64 samplesPerStep, PreviewRunFlag::Token run) noexcept
 {
     const auto playsCapture = activeNoteSource.load() == 1;
     auto& snapshot = playsCapture ? capturedProcessedSnapshot : previewProcessedSnapshot;
@@ -129,12 +162,10 @@ void QuillfenPluginAudioProcessor::playPreviewBlock (juce::MidiBuffer& midi, int
     previewPositionSamples.store (advance.position, std::memory_order_relaxed);
     previewProgress.store (advance.progress);
 
-    if (advance.finished)
-    {
-        // The next block silences the synthesiser through the ordinary stop request.
-        previewPlaying.store (false);
+    // The next block silences the synthesiser through the ordinary stop request. A PLAY or STOP
+    // made while this block ran has already decided what comes next.
+    if (advance.finished && previewPlaying.endPassStartedAt (run))
         previewNotesOffRequested.store (true);
-    }
 }
 
 void QuillfenPluginAudioProcessor::renderSynthOutput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept

@@ -50,6 +50,7 @@ TEST (Vst3Host, LoadsWithNameAndMidiShape)
     const auto description = plugin->getPluginDescription();
     EXPECT_EQ (description.version, juce::String ("0.1.0"));
     EXPECT_EQ (description.manufacturerName, juce::String ("Brasket"));
+    EXPECT_EQ (description.category, juce::String ("Instrument|Generator")) << "the categories hosts sort the plug-in by";
     EXPECT_TRUE (plugin->acceptsMidi());
     EXPECT_FALSE (plugin->producesMidi());
     EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);

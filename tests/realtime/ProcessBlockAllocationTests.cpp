@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 using tollvane::NoteList;
@@ -15,6 +16,14 @@ juce::MidiMessage at (juce::MidiMessage message, int offset)
 {
     message.setTimeStamp (offset);
     return message;
+}
+
+juce::MidiMessage longSysEx (int offset)
+{
+    juce::uint8 payload[96];
+    for (size_t i = 0; i < sizeof (payload); ++i)
+        payload[i] = (juce::uint8) (i * 7 % 128);
+    return at (juce::MidiMessage::createSysExMessage (payload, (int) sizeof (payload)), offset);
 }
 
 // A dense looping pattern: four-note chords on every step, the last ones crossing the loop end.
@@ -60,6 +69,12 @@ public:
         p.learnedCcNumbers[0].store (74);
         p.learnedCcNumbers[3].store (74);
         blocks (4, { at (juce::MidiMessage::controllerEvent (1, 74, 100), 3), at (juce::MidiMessage::controllerEvent (9, 1, 5), 9) });
+
+        // Long SysEx from the host (a device dump), alone and among notes and pedals, while capturing.
+        p.setMidiCaptureEnabled (true);
+        blocks (3, { longSysEx (0), at (juce::MidiMessage::noteOn (1, 61, (juce::uint8) 90), 5), longSysEx (40), at (juce::MidiMessage::controllerEvent (1, 64, 127), 41), at (juce::MidiMessage::noteOff (1, 61), 300) });
+        p.setMidiCaptureEnabled (false);
+        blocks (2, { longSysEx (0), at (juce::MidiMessage::controllerEvent (1, 64, 0), 1) });
 
         p.keyboardState.noteOn (1, 70, 0.9f); // the on-screen keyboard
         blocks (3);
@@ -138,6 +153,22 @@ TEST (RealtimeAllocation, TheCounterSeesAllocationsAndFreesOfTheCountingThreadOn
     EXPECT_GE (beforeJoin, 2);
     EXPECT_EQ (count.allocations(), beforeJoin) << "the other thread's allocations are not counted";
     EXPECT_GE (count.frees(), 2);
+}
+
+TEST (RealtimeAllocation, TheCounterSeesTheCAllocatorWhereItCanReplaceIt)
+{
+    if (! ScopedAllocationCount::countsCAllocator())
+        GTEST_SKIP() << "AddressSanitizer owns malloc in this build";
+
+    static void* volatile sink = nullptr;
+    ScopedAllocationCount count;
+    sink = std::malloc (16);
+    sink = std::realloc (sink, 4096);
+    std::free (sink);
+    sink = std::calloc (4, 8);
+    std::free (sink);
+    EXPECT_EQ (count.allocations(), 3);
+    EXPECT_EQ (count.frees(), 2);
 }
 
 TEST (RealtimeAllocation, ProcessBlockNeitherAllocatesNorFreesAfterWarmUp)

@@ -7,8 +7,11 @@
   The MIDI file written matches the JSON under the export's rules.
 - A take longer than 16 bars is cut as a capture would be, and says so on stderr.
 - Variation keeps the recorded notes (shifted by octaves) and adds to them.
+- Damage other readers get past is read past too, and said on stderr: bytes after the last track,
+  a header that announces fewer tracks than follow, a header chunk longer than 6 bytes, chunks of
+  unknown type.
 - Files that are not usable takes, and bad command lines, exit with status 2 and one line on
-  stderr, writing nothing.
+  stderr, writing nothing; a zero time division is named as such.
 
 Usage: check_cli_vary.py PATH/TO/tollvane-dav
 """
@@ -126,6 +129,46 @@ def check_variation_adds(tool, folder):
     assert again == loop, "the same settings give the same variation"
 
 
+def with_header(data, length=6, tracks=None, division=None, extra=b""):
+    """The take's bytes with its header chunk rewritten."""
+    body = data[14:]
+    fmt, count, ticks = data[8:10], data[10:12], data[12:14]
+    if tracks is not None:
+        count = tracks.to_bytes(2, "big")
+    if division is not None:
+        ticks = division.to_bytes(2, "big")
+    return b"MThd" + length.to_bytes(4, "big") + fmt + count + ticks + extra + body
+
+
+def check_lenient_reading(tool, folder):
+    take = os.path.join(folder, "take.mid")
+    write_take(take, TAKE)
+    with open(take, "rb") as handle:
+        data = handle.read()
+    unknown_chunk = b"XFIH" + (3).to_bytes(4, "big") + b"abc"
+    cases = [
+        ("trailing bytes", data + b"\x00\x00garbage after the last track", "after the last complete chunk"),
+        ("fewer tracks announced", with_header(data, tracks=1), "announces 1 track(s) but 2"),
+        ("more tracks announced", with_header(data, tracks=5), "announces 5 track(s) but 2"),
+        ("long header chunk", with_header(data, length=10, extra=b"\x00\x01\x02\x03"), "header chunk is 10 bytes"),
+        ("unknown chunk", data[:14] + unknown_chunk + data[14:], "unknown type"),
+    ]
+    for why, damaged, said in cases:
+        path = os.path.join(folder, "damaged.mid")
+        with open(path, "wb") as handle:
+            handle.write(damaged)
+        loop, stderr = vary(tool, path, os.path.join(folder, "from-damaged.mid"), ["--variation", "0", "--velocity", "100"])
+        assert as_tuples(loop["notes"]) == sorted(TAKE_NOTES), (why, loop["notes"])
+        assert said in stderr and stderr.startswith("tollvane-dav vary: "), (why, stderr)
+
+    zero = os.path.join(folder, "zero-division.mid")
+    with open(zero, "wb") as handle:
+        handle.write(with_header(data, division=0))
+    result = run(tool, ["--in", zero, "--json"])
+    assert result.returncode == 2, result
+    assert "0 ticks per quarter note" in result.stderr and "SMPTE" not in result.stderr, result.stderr
+
+
 def check_refusals(tool, folder):
     out = os.path.join(folder, "refused.mid")
     take = os.path.join(folder, "take.mid")
@@ -179,8 +222,9 @@ def main():
         check_quantised_round_trip(tool, folder)
         check_long_take(tool, folder)
         check_variation_adds(tool, folder)
+        check_lenient_reading(tool, folder)
         check_refusals(tool, folder)
-    print("tollvane-dav vary: round trip, long take, variation and refusals all good")
+    print("tollvane-dav vary: round trip, long take, variation, lenient reading and refusals all good")
 
 
 if __name__ == "__main__":

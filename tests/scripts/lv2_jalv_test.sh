@@ -16,6 +16,9 @@ grep -q "Name: *Tollvane Dav" <<<"$info" || fail "bundle does not declare the na
 for id in $parameters; do
     grep -q "^plug:$id\$" "$bundle/dsp.ttl" || fail "bundle does not declare parameter $id"
 done
+grep -Eq "Binary: +file://.*/TollvaneDav\.so\$" <<<"$info" || fail "the binary is not TollvaneDav.so: $(grep Binary: <<<"$info" | head -1)"
+# The choices' scale points, read through lilv as hosts read them, name the values of their ranges.
+python3 "$(dirname "$0")/lv2_scale_points.py" "$uri" || fail "scale points do not match the ranges"
 
 start_jack_server
 start_jalv
