@@ -1,4 +1,5 @@
 #include "editor/EditorLayout.h"
+#include "rendering/PianoRollGeometry.h"
 
 namespace tollvane::layout
 {
@@ -205,28 +206,13 @@ SettingsPageLayout computeSettingsPageLayout (int width, int height)
     return s;
 }
 
-bool isWhiteKey (int noteNumber)
-{
-    switch (((noteNumber % 12) + 12) % 12)
-    {
-        case 1:
-        case 3:
-        case 6:
-        case 8:
-        case 10:
-            return false;
-        default:
-            return true;
-    }
-}
-
 KeyboardFit fitKeyboard (int lowestVisibleNote, int keyboardWidth)
 {
     const int lo = lowestVisibleNote;
     const int hi = juce::jmin (lo, 55) + 72;
     KeyboardFit fit;
     for (int n = lo; n <= hi; ++n)
-        fit.whiteKeys += isWhiteKey (n) ? 1 : 0;
+        fit.whiteKeys += tollvane::pianoroll::isBlackKey (n) ? 0 : 1;
     fit.lowestNote = juce::jlimit (0, 127, lo);
     fit.highestNote = juce::jlimit (0, 127, hi);
     fit.keyWidth = (float) keyboardWidth / (float) juce::jmax (fit.whiteKeys, 1);

@@ -54,6 +54,4 @@ struct KeyboardFit
 };
 
 KeyboardFit fitKeyboard (int lowestVisibleNote, int keyboardWidth);
-
-bool isWhiteKey (int noteNumber);
 } // namespace tollvane::layout
