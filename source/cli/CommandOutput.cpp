@@ -35,7 +35,7 @@ int writeActiveLoop (const char* command, const QuillfenPluginAudioProcessor& pr
     if (midiTarget)
     {
         juce::MemoryOutputStream bytes;
-        if (! tollvane::writeActiveLoopMidi (processor, bytes))
+        if (! processor.writePreviewMidiToStream (bytes))
         {
             std::cerr << "tollvane-dav " << command << ": could not make the MIDI file\n";
             return kExitFailure;
