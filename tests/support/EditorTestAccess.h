@@ -8,6 +8,7 @@ struct EditorTestAccess
     using Editor = QuillfenPluginAudioProcessorEditor;
 
     static juce::Slider& densitySlider (Editor& e) { return e.densitySlider; }
+    static bool previewRefreshPending (const Editor& e) { return e.previewRefreshPending; }
     static juce::Slider& variationSlider (Editor& e) { return e.variationSlider; }
     static juce::Slider& velocitySlider (Editor& e) { return e.velocitySlider; }
     static juce::Slider& swingSlider (Editor& e) { return e.swingSlider; }
