@@ -2,7 +2,6 @@
 #include "engine/WholeCopyRetry.h"
 #include "processor/PluginProcessor.h"
 
-
 namespace
 {
 // Raises the capture's loop length to the bar that holds `endStep`, never lowering it: the audio
@@ -24,15 +23,14 @@ bool QuillfenPluginAudioProcessor::copyCaptureWithOpenNotes (tollvane::NoteList&
     tollvane::NoteList candidate;
     auto latestEnd = 0;
     const auto whole = tollvane::retryUntilWholeCopy ([&]
-    {
+                                                      {
         const auto before = captureRing.sequenceValue();
         if ((before & 1) != 0 || ! captureRing.copyTo (candidate))
             return false;
 
         latestEnd = captureOpenNotes.appendEndedNotes (candidate);
         std::atomic_thread_fence (std::memory_order_acquire);
-        return captureRing.sequenceValue() == before;
-    });
+        return captureRing.sequenceValue() == before; });
 
     if (! whole)
         return false;

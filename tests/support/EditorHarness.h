@@ -43,7 +43,8 @@ struct EditorHarness
         // A deferred refresh still queued would outlive the test process's message loop (and show
         // as a leak): let it run first.
         if (editor != nullptr)
-            pumpUntil ([this] { return ! EditorTestAccess::previewRefreshPending (*editor); });
+            pumpUntil ([this]
+                       { return ! EditorTestAccess::previewRefreshPending (*editor); });
         editor.reset();
         window.reset();
         pump (1);

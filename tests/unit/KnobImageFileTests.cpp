@@ -98,10 +98,22 @@ INSTANTIATE_TEST_SUITE_P (
                      { return gif(); },
                      1,
                      1 },
-        DecodeCase { "truncated_png", [] { auto b = png (6, 6); b.setSize (b.getSize() - 30); return b; }, 0, 0 },
-        DecodeCase { "png_with_damaged_crc", [] { auto b = png (6, 6); static_cast<char*> (b.getData())[30] ^= 0x55; return b; }, 0, 0 },
-        DecodeCase { "jpeg_cut_after_its_header", [] { auto b = jpeg(); b.setSize (200); return b; }, 0, 0 },
-        DecodeCase { "gif_with_huge_frame", [] { auto b = gif(); b.copyFrom ("\xFF\xFF\xFF\xFF", 32, 4); return b; }, 0, 0 },
+        DecodeCase { "truncated_png", []
+                     { auto b = png (6, 6); b.setSize (b.getSize() - 30); return b; },
+                     0,
+                     0 },
+        DecodeCase { "png_with_damaged_crc", []
+                     { auto b = png (6, 6); static_cast<char*> (b.getData())[30] ^= 0x55; return b; },
+                     0,
+                     0 },
+        DecodeCase { "jpeg_cut_after_its_header", []
+                     { auto b = jpeg(); b.setSize (200); return b; },
+                     0,
+                     0 },
+        DecodeCase { "gif_with_huge_frame", []
+                     { auto b = gif(); b.copyFrom ("\xFF\xFF\xFF\xFF", 32, 4); return b; },
+                     0,
+                     0 },
         DecodeCase { "km_with_zero_header", []
                      { return km ("\0\0\0\0\0\0", png()); },
                      3,
