@@ -119,9 +119,18 @@ def selector_knob(size, angle):
     return to_image(canvas, size)
 
 
+SWITCH_SCALE = 0.72
+SWITCH_RAISE = 0.11
+
+
 def stainless_switch(size, angle):
-    """Brushed steel switch knob with an orange-tipped indicator; lighter than the main knobs."""
-    x, y, r, phi = polar_grid(size)
+    """Brushed steel switch knob with an orange-tipped indicator; lighter than the main knobs.
+
+    Drawn smaller and above the frame's centre: the editor sets its INT/TRACK caption over the
+    lower part of the switch's box, and the caption must stay readable."""
+    x, y, _, _ = polar_grid(size)
+    x, y = x / SWITCH_SCALE, (y + SWITCH_RAISE) / SWITCH_SCALE
+    r, phi = np.hypot(x, y), np.arctan2(y, x)
     canvas = np.zeros(x.shape + (4,))
     drop_shadow(canvas, x, y, 0.42, 0.6)
     facing = np.cos(phi - LIGHT)

@@ -4,34 +4,24 @@
 #include "rendering/AssetImages.h"
 #include "rendering/QuillfenLookAndFeel.h"
 
+#include "support/LookAndFeelRendering.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-float brightness (juce::Colour c) { return c.getFloatAlpha() * c.getPerceivedBrightness(); }
+using tollvane::test::brightness;
 
 class ShippedAssetRender : public ::testing::Test
 {
 protected:
     QuillfenLookAndFeel lookAndFeel;
 
-    juce::Image render (juce::Component& c, int w, int h)
-    {
-        c.setLookAndFeel (&lookAndFeel);
-        c.setBounds (0, 0, w, h);
-        auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
-        c.setLookAndFeel (nullptr);
-        return image;
-    }
+    juce::Image render (juce::Component& c, int w, int h) { return tollvane::test::renderWithLookAndFeel (lookAndFeel, c, w, h); }
 
     juce::Image renderKnob (const juce::String& id, double maximum, double value, bool enabled = true)
     {
-        juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
-        slider.setComponentID (id);
-        slider.setRange (0.0, maximum, 0.0);
-        slider.setValue (value, juce::dontSendNotification);
-        slider.setEnabled (enabled);
-        return render (slider, 100, 100);
+        return tollvane::test::renderKnob (lookAndFeel, id, 0.0, maximum, value, enabled, 100);
     }
 
     static float meanBrightness (const juce::Image& image, juce::Rectangle<int> area)
@@ -105,8 +95,9 @@ TEST_F (ShippedAssetRender, BypassSwitchShowsItsFramesInTheirOwnColours)
 {
     const auto off = renderKnob ("bypass-audio", 1.0, 0.0);
     const auto on = renderKnob ("bypass-audio", 1.0, 1.0);
-    // Brushed steel, not a black silhouette of the frame's alpha.
-    EXPECT_GT (meanBrightness (off, { 40, 55, 20, 10 }), 0.3f);
+    // Brushed steel, not a black silhouette of the frame's alpha (the switch sits above the
+    // frame's centre, clear of its caption).
+    EXPECT_GT (meanBrightness (off, { 40, 35, 20, 10 }), 0.3f);
     int differing = 0;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
