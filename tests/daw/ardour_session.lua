@@ -50,10 +50,10 @@ end
 if mode == "create" then
   local tl = s:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1), ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2), false, ARDOUR.PluginInfo(), nil, nil, 1, "Pattern", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
   local track = tl:front()
-  for _, spec in ipairs({ { lv2uri, ARDOUR.PluginType.LV2 }, { "Tollvane Dav", ARDOUR.PluginType.VST3 } }) do
-    local p = ARDOUR.LuaAPI.new_plugin(s, spec[1], spec[2], "")
-    assert(not p:isnil(), "could not load " .. spec[1])
-    assert(track:add_processor_by_index(p, -1, nil, true) == 0, "could not insert " .. spec[1])
+  for _, format in ipairs({ { lv2uri, ARDOUR.PluginType.LV2 }, { "Tollvane Dav", ARDOUR.PluginType.VST3 } }) do
+    local p = ARDOUR.LuaAPI.new_plugin(s, format[1], format[2], "")
+    assert(not p:isnil(), "could not load " .. format[1])
+    assert(track:add_processor_by_index(p, -1, nil, true) == 0, "could not insert " .. format[1])
   end
   local lv2, vst3 = plugins(track)
   local controls = lv2_controls(lv2)

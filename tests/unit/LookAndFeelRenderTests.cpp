@@ -3,34 +3,24 @@
 #include "rendering/AssetImages.h"
 #include "rendering/QuillfenLookAndFeel.h"
 
+#include "support/LookAndFeelRendering.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-float brightness (juce::Colour c) { return c.getFloatAlpha() * c.getPerceivedBrightness(); }
+using tollvane::test::brightness;
 
 class LookAndFeelRender : public ::testing::Test
 {
 protected:
     QuillfenLookAndFeel lookAndFeel;
 
-    juce::Image render (juce::Component& c, int w, int h)
-    {
-        c.setLookAndFeel (&lookAndFeel);
-        c.setBounds (0, 0, w, h);
-        auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
-        c.setLookAndFeel (nullptr);
-        return image;
-    }
+    juce::Image render (juce::Component& c, int w, int h) { return tollvane::test::renderWithLookAndFeel (lookAndFeel, c, w, h); }
 
     juce::Image renderKnob (const juce::String& id, double minimum, double maximum, double value, bool enabled = true, int size = 80)
     {
-        juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
-        slider.setComponentID (id);
-        slider.setRange (minimum, maximum, 0.0);
-        slider.setValue (value, juce::dontSendNotification);
-        slider.setEnabled (enabled);
-        return render (slider, size, size);
+        return tollvane::test::renderKnob (lookAndFeel, id, minimum, maximum, value, enabled, size);
     }
 
     // Mean brightness along a ray from the knob's centre at the given position's angle.
