@@ -40,6 +40,11 @@ file(GLOB_RECURSE tollvane_sources CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/source/rendering/*.cpp")
 target_sources(TollvaneDav PRIVATE ${tollvane_sources})
 
+# The voice's ladder recursion keeps its four states in scalar registers: packing their sums into
+# vectors puts shuffles on the one chain that bounds the voice's speed.
+set_source_files_properties("${PROJECT_SOURCE_DIR}/source/processor/VoiceLadder.cpp" PROPERTIES
+    COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-fno-tree-slp-vectorize>;$<$<CXX_COMPILER_ID:Clang>:-fno-slp-vectorize>")
+
 target_include_directories(TollvaneDav PUBLIC "${PROJECT_SOURCE_DIR}/source")
 
 target_compile_definitions(TollvaneDav

@@ -88,6 +88,9 @@ void Ju08StyleVoice::startNote (int midiNoteNumber, float velocity, juce::Synthe
     tone.driftDepth2 = 0.0007f + random() * 0.0006f;
     driftIncrement1 = (0.035 + random() * 0.045) / fs;
     driftIncrement2 = (0.06 + random() * 0.06) / fs;
+    lfoSine.setCyclesPerSample (lfoIncrement);
+    driftSine1.setCyclesPerSample (driftIncrement1);
+    driftSine2.setCyclesPerSample (driftIncrement2);
 
     ampEnvelope.setSampleRate (fs);
     ampEnvelope.setParameters (amp);

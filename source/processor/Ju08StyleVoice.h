@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/ChunkSine.h"
 #include "processor/VoiceRandom.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -13,10 +14,11 @@
 //
 // It renders in chunks of up to kChunkSize samples, stage by stage over the whole chunk: the
 // running sums (envelopes, oscillator phases, noise draws) step sample by sample in short scalar
-// loops, what has no feedback (LFO and drift sines, pulse width, cutoff and filter coefficient,
-// waveforms, saturation, gain and pan) in loops the compiler vectorises, and the ladder's
-// recursion last, sample by sample. Every value is still computed per sample: a chunk changes the
-// order of the work, not the sound (tests/support keeps the per-sample voice it is checked against).
+// loops, what has no feedback (pulse width, cutoff and filter coefficient, waveforms, saturation,
+// gain and pan) in loops the compiler vectorises, the slow LFO and drift sines from tabled angle
+// steps, and the ladder's recursion last, sample by sample. Every value is still computed per
+// sample: a chunk changes the order of the work, not the sound (tests/support keeps the
+// per-sample voice it is checked against).
 class Ju08StyleVoice : public juce::SynthesiserVoice
 {
 public:
@@ -55,7 +57,6 @@ private:
     void runModulation (Chunk&, int numSamples) noexcept;
     void runOscillators (Chunk&, int numSamples) noexcept;
     void mixAndSaturate (Chunk&, int numSamples) noexcept;
-    void runLadder (Chunk&, int numSamples) noexcept;
     void applyGainAndFadeIn (Chunk&, int numSamples) noexcept;
     int renderChunk (float* left, float* right, int numSamples) noexcept;
 
@@ -65,6 +66,7 @@ private:
     double sawIncrement = 0, pulseIncrement = 0, subIncrement = 0, lfoIncrement = 0;
     double driftPhase1 = 0, driftPhase2 = 0;
     double driftIncrement1 = 0, driftIncrement2 = 0;
+    tollvane::ChunkSine<kChunkSize> lfoSine, driftSine1, driftSine2;
 
     // What a note draws at its start and keeps until it ends.
     struct Tone

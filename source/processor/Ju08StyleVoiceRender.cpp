@@ -4,6 +4,7 @@
 #include "processor/FastSine.h"
 #include "processor/FastTanh.h"
 #include "processor/Ju08StyleVoice.h"
+#include "processor/VoiceLadder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,7 +32,6 @@ struct Ju08StyleVoice::Chunk
     // The ladder's inputs: per stage, new = old × retention + input × coefficient.
     float coefficient[kChunkSize], retention[kChunkSize];
     float drivenInput[kChunkSize]; // saturated mix × coefficient
-    float feedback[kChunkSize]; // resonance × coefficient
     float out[kChunkSize]; // the ladder's last stage, then the voice's output
 };
 
@@ -68,7 +68,8 @@ int Ju08StyleVoice::renderChunk (float* left, float* right, int numSamples) noex
     runModulation (chunk, count);
     runOscillators (chunk, count);
     mixAndSaturate (chunk, count);
-    runLadder (chunk, count);
+    // The ladder: the one true recursion, so the one loop that stays sample by sample.
+    tollvane::runVoiceLadder (ladderState, chunk.coefficient, chunk.retention, chunk.drivenInput, tone.resonance, chunk.out, count);
     applyGainAndFadeIn (chunk, count);
 
     const auto* out = chunk.out;
@@ -124,37 +125,29 @@ int Ju08StyleVoice::advanceEnvelopes (Chunk& chunk, int numSamples) noexcept
 }
 
 // LFO, drift, pulse width and the ladder's coefficient for every sample of the chunk (vectorised).
-// The LFO and drift phases advance by constant steps, so each sample's phase is taken from the
-// chunk's start directly instead of summing step after step.
+// The LFO and drift run at constant frequencies, so each sample's sine comes from the chunk's
+// first sample through the tabled angle steps instead of a sine per sample.
 void Ju08StyleVoice::runModulation (Chunk& chunk, int numSamples) noexcept
 {
     // -2π / fs, so that the filter coefficient needs no division per sample.
     const auto radiansPerSampleAtOneHz = -juce::MathConstants<float>::twoPi / (float) std::max (getSampleRate(), 1.0);
     const auto t = tone;
-    const auto lfoStart = lfoPhase, drift1Start = driftPhase1, drift2Start = driftPhase2;
-    const auto lfoStep = lfoIncrement, drift1Step = driftIncrement1, drift2Step = driftIncrement2;
+
+    lfoSine.fill (lfoPhase, 1.0f, chunk.lfo, numSamples);
+    // Two slow sines drift the oscillators by different amounts, like an analogue voice.
+    driftSine1.fill (driftPhase1, t.driftDepth1, chunk.drift, numSamples);
+    driftSine2.add (driftPhase2, t.driftDepth2, chunk.drift, numSamples);
+    lfoPhase = phaseAfter (lfoPhase, lfoIncrement, numSamples);
+    driftPhase1 = phaseAfter (driftPhase1, driftIncrement1, numSamples);
+    driftPhase2 = phaseAfter (driftPhase2, driftIncrement2, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto lfo = tollvane::sineOfCycle (phaseAfter (lfoStart, lfoStep, i));
-        chunk.lfo[i] = lfo;
-        chunk.pulseWidth[i] = tollvane::branchFreeClamp (0.5f + t.pwmDepth * lfo, 0.2f, 0.8f);
-        // Two slow sines drift the oscillators by different amounts, like an analogue voice.
-        chunk.drift[i] = t.driftDepth1 * tollvane::sineOfCycle (phaseAfter (drift1Start, drift1Step, i)) + t.driftDepth2 * tollvane::sineOfCycle (phaseAfter (drift2Start, drift2Step, i));
-    }
-
-    lfoPhase = phaseAfter (lfoStart, lfoStep, numSamples);
-    driftPhase1 = phaseAfter (drift1Start, drift1Step, numSamples);
-    driftPhase2 = phaseAfter (drift2Start, drift2Step, numSamples);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
+        chunk.pulseWidth[i] = tollvane::branchFreeClamp (0.5f + t.pwmDepth * chunk.lfo[i], 0.2f, 0.8f);
         const auto cutoff = tollvane::branchFreeClamp (t.baseCutoff + t.filterEnvelopeAmount * chunk.filter[i] + t.lfoToCutoffAmount * chunk.lfo[i], t.lowestCutoff, t.highestCutoff);
         const auto retention = tollvane::fastExp (cutoff * radiansPerSampleAtOneHz);
-        const auto g = 1.0f - retention;
         chunk.retention[i] = retention;
-        chunk.coefficient[i] = g;
-        chunk.feedback[i] = t.resonance * g;
+        chunk.coefficient[i] = 1.0f - retention;
     }
 }
 
@@ -207,31 +200,6 @@ void Ju08StyleVoice::mixAndSaturate (Chunk& chunk, int numSamples) noexcept
         const auto mix = tollvane::fastTanh (t.drive * (noise * t.noiseLevel + chunk.pulse[i] * t.pulseLevel + chunk.saw[i] * t.sawLevel + chunk.sub[i] * t.subLevel));
         chunk.drivenInput[i] = mix * chunk.coefficient[i];
     }
-}
-
-// The four-pole ladder: the one true recursion, so the one loop that stays sample by sample. Each
-// stage's s += (in - s) × g is computed as s × (1 - g) + in × g, with 1 - g the exponential the
-// coefficient came from: the same one-pole low-pass, but a stage's result is one multiply and one
-// add after its input instead of a subtraction, a multiply and an add, and this chain of waits is
-// what the loop's speed comes down to. The feedback enters the first stage the same way:
-// (mix - s3 × resonance) × g as mix × g - s3 × (resonance × g). It rounds differently from the
-// direct form: the two stay within about a dozen float steps of the note's peak level.
-void Ju08StyleVoice::runLadder (Chunk& chunk, int numSamples) noexcept
-{
-    auto s0 = ladderState[0], s1 = ladderState[1], s2 = ladderState[2], s3 = ladderState[3];
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto g = chunk.coefficient[i], h = chunk.retention[i];
-        // Feedback uses the last stage as it was before this sample.
-        s0 = (s0 * h + chunk.drivenInput[i]) - s3 * chunk.feedback[i];
-        s1 = s1 * h + s0 * g;
-        s2 = s2 * h + s1 * g;
-        s3 = s3 * h + s2 * g;
-        chunk.out[i] = s3;
-    }
-
-    ladderState = { s0, s1, s2, s3 };
 }
 
 // Level envelope and note gain (vectorised), then the de-click ramp while it lasts.
