@@ -15,11 +15,12 @@ namespace
 {
 constexpr int kBlockSize = 512;
 
-// The two round differently in three places: the ladder's stages (s × (1 - g) + in × g against
-// s + (in - s) × g), whose errors the filter's long memory at low cutoffs sums up; fastExp against
-// the C library's expf; and the LFO and drift phases, taken from the chunk's start instead of
-// summed step by step. Allowed: this many float steps at the note's peak level, on any
-// sample (the worst of these cases is 21, about -118 dB below the peak).
+// The two round differently in three places: the ladder (each new stage from the old states,
+// weighted by powers of g, against s + (in - s) × g stage after stage), whose errors the filter's
+// long memory at low cutoffs sums up; fastExp against the C library's expf; and the LFO and drift
+// sines, from each chunk's first sample and tabled angle steps instead of a sine of each sample's
+// summed phase. Allowed: this many float steps at the note's peak level, on any sample (the worst
+// of these cases is 21, about -118 dB below the peak).
 constexpr float kStepsAtPeak = 24.0f;
 
 struct PlayModeScope
