@@ -34,15 +34,6 @@ public:
             out[i] = sineAtStart * cosineOfOffset[i] + cosineAtStart * sineOfOffset[i];
     }
 
-    // As fill(), added to what out holds.
-    void add (double phase, float scale, float* out, int numSamples) const noexcept
-    {
-        const auto sineAtStart = scale * sineOfCycle (phase);
-        const auto cosineAtStart = scale * sineOfCycle (cosinePhase (phase));
-        for (int i = 0; i < numSamples; ++i)
-            out[i] += sineAtStart * cosineOfOffset[i] + cosineAtStart * sineOfOffset[i];
-    }
-
 private:
     // cos(2π p) = sin(2π (p + 1/4)), with the phase kept in [0, 1).
     static double cosinePhase (double phase) noexcept { return phase < 0.75 ? phase + 0.25 : phase - 0.75; }

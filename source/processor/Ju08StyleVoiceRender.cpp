@@ -25,7 +25,7 @@ double phaseAfter (double start, double step, int samples) noexcept
 struct Ju08StyleVoice::Chunk
 {
     float amp[kChunkSize], filter[kChunkSize]; // envelope levels
-    float lfo[kChunkSize], drift[kChunkSize], pulseWidth[kChunkSize];
+    float lfo[kChunkSize], drift[kChunkSize], secondDrift[kChunkSize], pulseWidth[kChunkSize];
     double sawPhase[kChunkSize], pulsePhase[kChunkSize], subPhase[kChunkSize]; // the steps first
     float saw[kChunkSize], pulse[kChunkSize], sub[kChunkSize];
     std::uint32_t noiseDraws[kChunkSize];
@@ -136,13 +136,14 @@ void Ju08StyleVoice::runModulation (Chunk& chunk, int numSamples) noexcept
     lfoSine.fill (lfoPhase, 1.0f, chunk.lfo, numSamples);
     // Two slow sines drift the oscillators by different amounts, like an analogue voice.
     driftSine1.fill (driftPhase1, t.driftDepth1, chunk.drift, numSamples);
-    driftSine2.add (driftPhase2, t.driftDepth2, chunk.drift, numSamples);
+    driftSine2.fill (driftPhase2, t.driftDepth2, chunk.secondDrift, numSamples);
     lfoPhase = phaseAfter (lfoPhase, lfoIncrement, numSamples);
     driftPhase1 = phaseAfter (driftPhase1, driftIncrement1, numSamples);
     driftPhase2 = phaseAfter (driftPhase2, driftIncrement2, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
+        chunk.drift[i] += chunk.secondDrift[i];
         chunk.pulseWidth[i] = tollvane::branchFreeClamp (0.5f + t.pwmDepth * chunk.lfo[i], 0.2f, 0.8f);
         const auto cutoff = tollvane::branchFreeClamp (t.baseCutoff + t.filterEnvelopeAmount * chunk.filter[i] + t.lfoToCutoffAmount * chunk.lfo[i], t.lowestCutoff, t.highestCutoff);
         const auto retention = tollvane::fastExp (cutoff * radiansPerSampleAtOneHz);

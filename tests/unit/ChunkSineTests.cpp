@@ -29,17 +29,14 @@ TEST (ChunkSine, FollowsTheSineAcrossRatesPhasesAndChunkLengths)
                 const auto step = c.hz / c.sampleRate;
                 sine.setCyclesPerSample (step);
 
-                float filled[kChunk], added[kChunk];
-                std::fill (added, added + kChunk, 0.25f);
+                float filled[kChunk];
+                std::fill (filled, filled + kChunk, 2.0f);
                 sine.fill (phase, 0.5f, filled, length);
-                sine.add (phase, 0.5f, added, length);
                 for (int i = 0; i < length; ++i)
-                {
-                    const auto exact = 0.5 * std::sin (kTwoPi * (phase + i * step));
-                    EXPECT_NEAR (filled[i], exact, 3.0e-7);
-                    EXPECT_NEAR (added[i], 0.25 + exact, 3.0e-7);
-                }
+                    EXPECT_NEAR (filled[i], 0.5 * std::sin (kTwoPi * (phase + i * step)), 3.0e-7);
                 if (length < kChunk)
-                    EXPECT_EQ (added[length], 0.25f) << "nothing past the samples asked for";
+                {
+                    EXPECT_EQ (filled[length], 2.0f) << "nothing past the samples asked for";
+                }
             }
 }
