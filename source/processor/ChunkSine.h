@@ -9,8 +9,8 @@ namespace tollvane
 // A sine of constant frequency over one chunk of samples, for the voice's slow LFO and drift.
 // The sines of the angle steps 0, 1, 2, ... samples into a chunk are tabled when the frequency is
 // set (at note start); a chunk then needs the sine and cosine at its first sample only, and each
-// sample is sin(a + b) = sin a × cos b + cos a × sin b: two multiplies and an add, where a
-// polynomial sine per sample cost the twelve voices a third of their time.
+// sample is sin(a + b) = sin a × cos b + cos a × sin b: two multiplies and an add, where three
+// polynomial sines per sample made the modulation the costliest stage of the voice.
 template <int MaxSamples>
 class ChunkSine
 {

@@ -9,7 +9,7 @@
 //
 // The build compiles this file without straight-line vectorisation: the compiler would pack the
 // four states' sums into vectors and back every sample, and those shuffles sit on the very chain
-// this form shortens (measured: a third slower).
+// this form shortens (measured: the voice 12-18 % slower).
 #include "processor/VoiceLadder.h"
 
 #include <algorithm>
