@@ -9,15 +9,10 @@
 #include <functional>
 
 using tollvane::NoteList;
+using tollvane::test::at;
 
 namespace
 {
-juce::MidiMessage at (juce::MidiMessage message, int offset)
-{
-    message.setTimeStamp (offset);
-    return message;
-}
-
 juce::MidiMessage longSysEx (int offset)
 {
     juce::uint8 payload[96];

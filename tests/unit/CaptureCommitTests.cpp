@@ -7,14 +7,7 @@
 #include <chrono>
 #include <thread>
 
-namespace
-{
-juce::MidiMessage at (juce::MidiMessage message, int offset)
-{
-    message.setTimeStamp (offset);
-    return message;
-}
-} // namespace
+using tollvane::test::at;
 
 TEST (CaptureCommit, WaitsForAWriterThatHoldsItsPassOpen)
 {

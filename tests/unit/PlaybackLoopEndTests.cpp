@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+using tollvane::test::anyVoicePlays;
 using tollvane::test::HostLoop;
 using tollvane::test::TimedEvent;
 
@@ -12,14 +13,6 @@ namespace
 {
 constexpr int kOn = 0x90;
 constexpr juce::int64 kLoop = 16 * 6000; // 16 steps at 120 BPM and 48 kHz
-
-bool anyVoicePlays (QuillfenPluginAudioProcessor& processor, int pitch)
-{
-    for (int i = 0; i < processor.previewSynth.getNumVoices(); ++i)
-        if (processor.previewSynth.getVoice (i)->getCurrentlyPlayingNote() == pitch)
-            return true;
-    return false;
-}
 } // namespace
 
 TEST (PlaybackLoopEnd, NotesAtOrAfterTheEndNeverSoundAndCrossingNotesEndWithThePass)

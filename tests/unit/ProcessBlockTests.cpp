@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 using tollvane::NoteList;
+using tollvane::test::activeVoices;
+using tollvane::test::anyVoicePlays;
+using tollvane::test::at;
 using tollvane::test::FixedTempoPlayHead;
 using tollvane::test::HostLoop;
 using tollvane::test::TimedEvent;
@@ -22,28 +25,6 @@ std::vector<TimedEvent> playbackEventsUntil (HostLoop& loop, juce::int64 endSamp
         for (const auto& e : tollvane::test::eventsOf (loop.process(), blockStart))
             events.push_back (e);
     return events;
-}
-
-juce::MidiMessage at (juce::MidiMessage message, int offset)
-{
-    message.setTimeStamp (offset);
-    return message;
-}
-
-bool anyVoicePlays (QuillfenPluginAudioProcessor& processor, int pitch)
-{
-    for (int i = 0; i < processor.previewSynth.getNumVoices(); ++i)
-        if (processor.previewSynth.getVoice (i)->getCurrentlyPlayingNote() == pitch)
-            return true;
-    return false;
-}
-
-int activeVoices (QuillfenPluginAudioProcessor& processor)
-{
-    int count = 0;
-    for (int i = 0; i < processor.previewSynth.getNumVoices(); ++i)
-        count += processor.previewSynth.getVoice (i)->isVoiceActive() ? 1 : 0;
-    return count;
 }
 
 float peakOf (const juce::AudioBuffer<float>& buffer)

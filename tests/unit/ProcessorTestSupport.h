@@ -83,6 +83,29 @@ inline void setParameter (QuillfenPluginAudioProcessor& processor, const char* i
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (rawValue));
 }
 
+// A host MIDI message at a sample offset inside its block.
+inline juce::MidiMessage at (juce::MidiMessage message, int offset)
+{
+    message.setTimeStamp (offset);
+    return message;
+}
+
+inline bool anyVoicePlays (QuillfenPluginAudioProcessor& processor, int pitch)
+{
+    for (int i = 0; i < processor.previewSynth.getNumVoices(); ++i)
+        if (processor.previewSynth.getVoice (i)->getCurrentlyPlayingNote() == pitch)
+            return true;
+    return false;
+}
+
+inline int activeVoices (QuillfenPluginAudioProcessor& processor)
+{
+    int count = 0;
+    for (int i = 0; i < processor.previewSynth.getNumVoices(); ++i)
+        count += processor.previewSynth.getVoice (i)->isVoiceActive() ? 1 : 0;
+    return count;
+}
+
 // Drives a processor the way a host does: fixed-size blocks, a MIDI buffer sized once.
 struct HostLoop
 {

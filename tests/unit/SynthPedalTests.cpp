@@ -3,30 +3,9 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-juce::MidiMessage at (juce::MidiMessage message, int offset)
-{
-    message.setTimeStamp (offset);
-    return message;
-}
-
-int activeVoices (QuillfenPluginAudioProcessor& processor)
-{
-    int count = 0;
-    for (int i = 0; i < processor.previewSynth.getNumVoices(); ++i)
-        count += processor.previewSynth.getVoice (i)->isVoiceActive() ? 1 : 0;
-    return count;
-}
-
-bool anyVoicePlays (QuillfenPluginAudioProcessor& processor, int pitch)
-{
-    for (int i = 0; i < processor.previewSynth.getNumVoices(); ++i)
-        if (processor.previewSynth.getVoice (i)->getCurrentlyPlayingNote() == pitch)
-            return true;
-    return false;
-}
-} // namespace
+using tollvane::test::activeVoices;
+using tollvane::test::anyVoicePlays;
+using tollvane::test::at;
 
 TEST (SynthPedals, HeldPedalsNeitherFreezeVoicesNorDropLaterNotes)
 {
