@@ -49,16 +49,10 @@ public:
     // 64 is long enough for the vector loops; 16 and 32 measured no faster.
     static constexpr int kChunkSize = 64;
 
-private:
-    struct Chunk;
-
+protected:
+    // The note's state, open to the per-sample voice the tests hold this one to: it renders from
+    // the same note start in its own way.
     void silence() noexcept;
-    int advanceEnvelopes (Chunk&, int numSamples) noexcept;
-    void runModulation (Chunk&, int numSamples) noexcept;
-    void runOscillators (Chunk&, int numSamples) noexcept;
-    void mixAndSaturate (Chunk&, int numSamples) noexcept;
-    void applyGainAndFadeIn (Chunk&, int numSamples) noexcept;
-    int renderChunk (float* left, float* right, int numSamples) noexcept;
 
     juce::ADSR ampEnvelope, filterEnvelope;
 
@@ -66,7 +60,6 @@ private:
     double sawIncrement = 0, pulseIncrement = 0, subIncrement = 0, lfoIncrement = 0;
     double driftPhase1 = 0, driftPhase2 = 0;
     double driftIncrement1 = 0, driftIncrement2 = 0;
-    tollvane::ChunkSine<kChunkSize> lfoSine, driftSine1, driftSine2;
 
     // What a note draws at its start and keeps until it ends.
     struct Tone
@@ -88,6 +81,18 @@ private:
     float fadeInGain = 1, fadeInStep = 1;
 
     tollvane::VoiceRandom voiceRandom { juce::Random::getSystemRandom().nextInt64() };
+
+private:
+    struct Chunk;
+
+    int advanceEnvelopes (Chunk&, int numSamples) noexcept;
+    void runModulation (Chunk&, int numSamples) noexcept;
+    void runOscillators (Chunk&, int numSamples) noexcept;
+    void mixAndSaturate (Chunk&, int numSamples) noexcept;
+    void applyGainAndFadeIn (Chunk&, int numSamples) noexcept;
+    int renderChunk (float* left, float* right, int numSamples) noexcept;
+
+    tollvane::ChunkSine<kChunkSize> lfoSine, driftSine1, driftSine2;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ju08StyleVoice)
 };
