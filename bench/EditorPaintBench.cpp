@@ -28,7 +28,9 @@ tollvane::NoteListPtr sixtyFourNotes()
     return std::make_shared<const tollvane::NoteList> (std::move (notes));
 }
 
-void fullEditorPaint (benchmark::State& state)
+// Paints an open editor into an image of its size, over and over, the way `paint` says.
+template <typename Paint>
+void paintEditorRepeatedly (benchmark::State& state, Paint paint)
 {
     QuillfenPluginAudioProcessor processor;
     auto editor = openEditor (processor);
@@ -37,23 +39,21 @@ void fullEditorPaint (benchmark::State& state)
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        editor->paintEntireComponent (g, true);
+        paint (*editor, g);
     }
     benchmark::DoNotOptimize (image.getPixelAt (500, 500));
 }
 
+void fullEditorPaint (benchmark::State& state)
+{
+    paintEditorRepeatedly (state, [] (juce::Component& editor, juce::Graphics& g)
+                           { editor.paintEntireComponent (g, true); });
+}
+
 void editorOwnLayers (benchmark::State& state)
 {
-    QuillfenPluginAudioProcessor processor;
-    auto editor = openEditor (processor);
-    auto image = editorSizedImage (*editor);
-
-    for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        editor->paint (g);
-    }
-    benchmark::DoNotOptimize (image.getPixelAt (500, 500));
+    paintEditorRepeatedly (state, [] (juce::Component& editor, juce::Graphics& g)
+                           { editor.paint (g); });
 }
 
 void pianoRollRepaintWhilePlaying (benchmark::State& state)
