@@ -1,6 +1,12 @@
 #include "editor/UpdateService.h"
 
-#include <atomic>
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 namespace tollvane
 {
@@ -12,21 +18,116 @@ namespace
     // server fill our memory, so a longer answer counts as none.
     constexpr size_t kMaxAnswerBytes = 64 * 1024;
 
-    std::atomic<int> runningChecks { 0 };
+    // How long the end of the library waits for a check whose request will not cancel.
+    constexpr auto kEndWaitLimit = std::chrono::seconds (10);
+
+    // The checks running and their open requests. A check's thread runs this library's code, so it
+    // must end before the library may be unloaded or the process ends: when the framework shuts
+    // down (the last plug-in instance gone, the app quitting, a host's scan done), the requests are
+    // cancelled and their threads waited for. Never destroyed: a thread may still reach it at exit.
+    class RunningChecks
+    {
+    public:
+        static RunningChecks& get()
+        {
+            static auto* checks = new RunningChecks();
+            return *checks;
+        }
+
+        void begin();
+        void finish();
+        int count();
+
+        // False once the checks are being ended: the request is then not made.
+        bool open (juce::WebInputStream& request);
+        void close (juce::WebInputStream& request);
+
+        void cancelAndWait();
+
+    private:
+        std::mutex mutex;
+        std::condition_variable finished;
+        int running = 0;
+        bool ending = false, endHookInstalled = false;
+        std::vector<juce::WebInputStream*> requests;
+    };
+
+    // Deleted by the framework's shutdown, before the message machinery goes.
+    struct EndChecksAtShutdown : public juce::DeletedAtShutdown
+    {
+        ~EndChecksAtShutdown() override { RunningChecks::get().cancelAndWait(); }
+    };
+
+    void RunningChecks::begin()
+    {
+        std::lock_guard lock (mutex);
+        ++running;
+        if (! endHookInstalled)
+        {
+            endHookInstalled = true;
+            new EndChecksAtShutdown();
+        }
+    }
+
+    void RunningChecks::finish()
+    {
+        std::lock_guard lock (mutex);
+        --running;
+        finished.notify_all();
+    }
+
+    int RunningChecks::count()
+    {
+        std::lock_guard lock (mutex);
+        return running;
+    }
+
+    bool RunningChecks::open (juce::WebInputStream& request)
+    {
+        std::lock_guard lock (mutex);
+        if (ending)
+            return false;
+        requests.push_back (&request);
+        return true;
+    }
+
+    void RunningChecks::close (juce::WebInputStream& request)
+    {
+        std::lock_guard lock (mutex);
+        requests.erase (std::remove (requests.begin(), requests.end(), &request), requests.end());
+    }
+
+    void RunningChecks::cancelAndWait()
+    {
+        std::unique_lock lock (mutex);
+        ending = true;
+        for (auto* request : requests)
+            request->cancel();
+        finished.wait_for (lock, kEndWaitLimit, [this]
+                           { return running == 0; });
+        // The framework may start again in the same process (a host loading the plug-in anew).
+        ending = false;
+        endHookInstalled = false;
+    }
 
     std::optional<juce::String> fetchAnswer (const juce::String& baseUrl)
     {
-        const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                 .withConnectionTimeoutMs (kConnectionTimeoutMs);
-        const auto stream = updateQueryUrl (baseUrl).createInputStream (options);
-        if (stream == nullptr)
+        // As juce::URL::createInputStream does it, but with the request at hand to cancel.
+        juce::WebInputStream request (updateQueryUrl (baseUrl), false);
+        request.withConnectionTimeout (kConnectionTimeoutMs);
+        if (! RunningChecks::get().open (request))
             return std::nullopt;
 
-        juce::MemoryOutputStream body;
-        body.writeFromInputStream (*stream, (juce::int64) kMaxAnswerBytes + 1);
-        if (body.getDataSize() > kMaxAnswerBytes)
-            return std::nullopt;
-        return body.toString();
+        std::optional<juce::String> answer;
+        if (request.connect (nullptr) && ! request.isError())
+        {
+            juce::MemoryOutputStream body;
+            body.writeFromInputStream (request, (juce::int64) kMaxAnswerBytes + 1);
+            if (body.getDataSize() <= kMaxAnswerBytes)
+                answer = body.toString();
+        }
+        RunningChecks::get().close (request);
+        return answer;
     }
 } // namespace
 
@@ -84,14 +185,17 @@ bool updateCheckDisabled()
 
 void launchUpdateCheck (const juce::StringArray& baseUrls, std::function<void (UpdateCheckResult)> deliver)
 {
-    ++runningChecks;
+    auto& checks = RunningChecks::get();
+    checks.begin();
     const auto launched = juce::Thread::launch ([baseUrls, deliver = std::move (deliver)]
                                                 {
                                                     deliver (checkForUpdate (baseUrls));
-                                                    --runningChecks; });
+                                                    RunningChecks::get().finish(); });
     if (! launched)
-        --runningChecks;
+        checks.finish();
 }
 
-int updateChecksRunning() { return runningChecks.load(); }
+int updateChecksRunning() { return RunningChecks::get().count(); }
+
+void endUpdateChecks() { RunningChecks::get().cancelAndWait(); }
 } // namespace tollvane

@@ -32,9 +32,14 @@ juce::StringArray defaultUpdateBaseUrls();
 // TOLLVANE_NO_UPDATE_CHECK=1 turns the check off (for users, packagers and offline machines).
 bool updateCheckDisabled();
 
-// Runs checkForUpdate on a new background thread and hands the result to deliver there.
+// Runs checkForUpdate on a new background thread and hands the result to deliver there. The
+// thread is on its own, but not past the framework's shutdown, which ends it as endUpdateChecks does.
 void launchUpdateCheck (const juce::StringArray& baseUrls, std::function<void (UpdateCheckResult)> deliver);
 
 // Checks launched and not yet delivered, so that tests can wait for them to end.
 int updateChecksRunning();
+
+// Cancels the requests of the running checks, which then deliver "no update" without asking
+// further addresses, and waits until every check has delivered.
+void endUpdateChecks();
 } // namespace tollvane

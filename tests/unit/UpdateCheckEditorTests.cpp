@@ -84,7 +84,9 @@ TEST (UpdateCheckEditor, ShowsTheBadgeOnlyForAnAnswerWithANewVersion)
         EXPECT_EQ (Access::updateAvailable (*editor), c.badge);
         EXPECT_EQ (Access::latestVersionText (*editor), c.version);
         if (juce::String (c.what).contains ("never answers"))
+        {
             EXPECT_GT (handledWhileWaiting, 10) << "the window must keep handling its messages";
+        }
     }
 }
 

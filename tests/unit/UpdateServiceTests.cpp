@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 
 using tollvane::UpdateCheckResult;
@@ -91,4 +93,50 @@ TEST (UpdateService, TheServiceReceivesTheQueryString)
     ASSERT_TRUE (server.isRunning());
     const auto result = tollvane::checkForUpdate ({ server.url ("echo") });
     EXPECT_EQ (result.version, "pluginSlug=tollvane-lab&platform=macos&channel=stable&currentVersion=0.1.0");
+}
+
+// What the framework's shutdown does before the library may go: a check waiting on a silent
+// service is cancelled, asks none of the addresses after it, and has delivered when the call
+// returns; checks started afterwards run as before.
+TEST (UpdateService, EndingTheChecksCancelsTheWaitingRequestAndWaitsForTheDelivery)
+{
+    UpdateServer server;
+    ASSERT_TRUE (server.isRunning());
+
+    struct Delivery
+    {
+        std::mutex mutex;
+        std::optional<UpdateCheckResult> result;
+    };
+    const auto launch = [] (const juce::StringArray& urls)
+    {
+        auto delivery = std::make_shared<Delivery>();
+        tollvane::launchUpdateCheck (urls, [delivery] (UpdateCheckResult result)
+                                     {
+                                         std::lock_guard lock (delivery->mutex);
+                                         delivery->result = result; });
+        return delivery;
+    };
+    const auto delivered = [] (Delivery& delivery)
+    {
+        std::lock_guard lock (delivery.mutex);
+        return delivery.result;
+    };
+
+    const auto waiting = launch ({ server.url ("silent"), server.url ("update") });
+    juce::Thread::sleep (200); // the request reaches the silent service
+    ASSERT_EQ (tollvane::updateChecksRunning(), 1);
+
+    tollvane::endUpdateChecks();
+    EXPECT_EQ (tollvane::updateChecksRunning(), 0);
+    const auto cancelled = delivered (*waiting);
+    ASSERT_TRUE (cancelled.has_value()) << "delivered before the call returned";
+    EXPECT_FALSE (cancelled->available) << "the address after the silent one was not asked";
+
+    const auto later = launch ({ server.url ("update") });
+    while (tollvane::updateChecksRunning() > 0)
+        juce::Thread::sleep (10);
+    const auto answered = delivered (*later);
+    ASSERT_TRUE (answered.has_value());
+    EXPECT_TRUE (answered->available);
 }
