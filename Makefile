@@ -8,7 +8,7 @@ BUILD := build
 SAN_BUILD := build-asan
 TSAN_BUILD := build-tsan
 
-.PHONY: run test host-test install deps deps-daw build build-sanitizers unit-asan unit-tsan format clean
+.PHONY: run test host-test package package-test install deps deps-daw build build-sanitizers unit-asan unit-tsan format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -48,12 +48,22 @@ unit-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
 	cd $(TSAN_BUILD) && $(CTEST)
 
 test: build unit-asan unit-tsan
-	cd $(BUILD) && $(CTEST) -LE daw
+	cd $(BUILD) && $(CTEST) -LE 'daw|package'
 
 # The plug-in in a real DAW (headless Ardour, installed by deps-daw): slower and a larger install,
 # so kept apart from `make test`.
 host-test: deps-daw build
 	cd $(BUILD) && $(CTEST) -L daw
+
+# The Debian package, build/tollvane-dav_<version>_<arch>.deb (CPack; see cmake/Package.cmake).
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The package's contents unpacked into a scratch folder and checked (with lintian); then, apart
+# from the rest, installed for real with dpkg, found by Ardour and removed again (needs root).
+package-test: deps-daw package
+	cd $(BUILD) && $(CTEST) -L '^package$$'
+	cd $(BUILD) && $(CTEST) -L '^package-install$$'
 
 format:
 	find source tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

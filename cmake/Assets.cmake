@@ -26,7 +26,10 @@ if(TOLLVANE_PLUGIN_FORMATS)
     tollvane_ship_assets(TollvaneDav_Standalone "$<TARGET_FILE_DIR:TollvaneDav_Standalone>/assets")
 endif()
 tollvane_ship_assets(tollvane-dav "$<TARGET_FILE_DIR:tollvane-dav>/assets")
-install(DIRECTORY "${TOLLVANE_ASSET_SOURCE}/" DESTINATION share/tollvane-dav/assets)
+# What the code reads; the origin notes and licences go to the package's copyright file instead,
+# the desktop entry and icon to their own places (cmake/Package.cmake).
+install(DIRECTORY "${TOLLVANE_ASSET_SOURCE}/" DESTINATION share/tollvane-dav/assets
+        PATTERN README.md EXCLUDE PATTERN licenses EXCLUDE PATTERN desktop EXCLUDE)
 
 # The asset decoder reads PNG, JPEG and GIF through the system libraries directly, with error handling
 # that returns to our code (see source/rendering/SafeImageDecoding.h).

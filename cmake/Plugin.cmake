@@ -7,7 +7,7 @@ set(TOLLVANE_LV2_URI "http://brasket.invalid/plugins/tollvane-dav")
 
 juce_add_plugin(TollvaneDav
     PRODUCT_NAME "Tollvane Dav"
-    VERSION 0.1.0
+    VERSION ${PROJECT_VERSION}
     COMPANY_NAME "Brasket"
     BUNDLE_ID "com.Brasket.tollvane_lab_plugin"
     PLUGIN_MANUFACTURER_CODE Brsk
@@ -26,11 +26,14 @@ juce_add_plugin(TollvaneDav
 set_target_properties(TollvaneDav_LV2 PROPERTIES OUTPUT_NAME TollvaneDav PREFIX "")
 
 # JUCE writes the choice parameters' LV2 scale points on a 0–1 scale while their ranges are in
-# their own units: put them on the ranges, after JUCE's helper has written the bundle's data.
+# their own units: put them on the ranges, after JUCE's helper has written the bundle's data. Then
+# give the manifest the plug-in's version and drop the empty links to the maker.
 find_program(TOLLVANE_BUILD_PYTHON python3 REQUIRED)
 add_custom_command(TARGET TollvaneDav_LV2 POST_BUILD
     COMMAND "${TOLLVANE_BUILD_PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/lv2_scale_points.py"
             "$<TARGET_FILE_DIR:TollvaneDav_LV2>/dsp.ttl"
+    COMMAND "${TOLLVANE_BUILD_PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/lv2_metadata.py"
+            "$<TARGET_FILE_DIR:TollvaneDav_LV2>" "${PROJECT_VERSION}"
     VERBATIM)
 
 file(GLOB_RECURSE tollvane_sources CONFIGURE_DEPENDS

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the app and the tests need; does nothing when they are
-# all present. Uses sudo when not run as root. `--daw` adds what `make host-test` needs.
+# all present. Uses sudo when not run as root. `--daw` adds what `make host-test` and
+# `make package-test` need.
 set -euo pipefail
 
 packages=(
@@ -16,8 +17,9 @@ packages=(
     python3-numpy python3-pil
 )
 
-# With --daw also the DAW that `make host-test` runs the plug-in in (headless Ardour).
-daw_packages=(ardour)
+# With --daw also the DAW that `make host-test` and `make package-test` run the plug-in in
+# (headless Ardour), and the Debian package checker.
+daw_packages=(ardour lintian)
 
 is_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 

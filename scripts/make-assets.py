@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the editor's artwork into assets/: the knob filmstrips, the detect-key button, the wood
-texture of the side cheeks and the two icons. Everything is computed from fixed seeds, so running
+texture of the side cheeks and the two icons; and the standalone app's desktop icon. Everything is computed from fixed seeds, so running
 it again gives the same files. Needs Debian's python3-numpy and python3-pil.
 
     scripts/make-assets.py [output folder]      (default: assets/ of the checkout)
@@ -209,6 +209,29 @@ def wood_texture(width=704, height=48, seed=7):
     return Image.fromarray(np.clip(rgb, 0, 255).astype(np.uint8), "RGB")
 
 
+def app_icon(size=256):
+    """The standalone app's desktop icon: a dark panel with a loop of notes and a main knob."""
+    x, y, _, _ = polar_grid(size)
+    canvas = np.zeros(x.shape + (4,))
+    half, corner = 0.46, 0.1
+    qx, qy = np.maximum(np.abs(x) - half + corner, 0), np.maximum(np.abs(y) - half + corner, 0)
+    panel = disk(np.hypot(qx, qy), corner)
+    over(canvas, shade(0.16 - 0.06 * (y + 0.5), (1.0, 0.95, 0.88)), panel)
+    for row in np.arange(-0.3, 0.32, 0.075):
+        over(canvas, (0.3, 0.28, 0.25), panel * np.clip(1.0 - abs(y - row) / 0.004, 0, 1) * 0.5)
+    # A short phrase on the roll: (start, length, row), in units of the panel.
+    for start, length, row in ((-0.36, 0.14, 3), (-0.2, 0.1, 1), (-0.08, 0.14, 2), (0.08, 0.1, 0), (0.2, 0.16, 1)):
+        top = -0.3 + 0.075 * row
+        bar = (np.clip((x - start) / 0.004, 0, 1) * np.clip((start + length - x) / 0.004, 0, 1)
+               * np.clip((y - top) / 0.004, 0, 1) * np.clip((top + 0.06 - y) / 0.004, 0, 1))
+        over(canvas, (0.86, 0.53, 0.25), bar)
+    icon = to_image(canvas, size)
+    knob_size = size * 7 // 16
+    knob = machined_knob(knob_size, frame_angle(44, 64))
+    icon.alpha_composite(knob, (size - knob_size - size // 12, size - knob_size - size // 12))
+    return icon
+
+
 REPEAT_SVG = """<?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none"
      stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">
@@ -257,6 +280,8 @@ def main():
     wood_texture().save(out / "image-7d68841c-f031-4e74-82dc-6f99ba46682d.png", "PNG", optimize=True)
     (out / "repeat.svg").write_text(REPEAT_SVG)
     (out / "settings.svg").write_text(settings_svg())
+    (out / "desktop").mkdir(exist_ok=True)
+    app_icon().save(out / "desktop" / "tollvane-dav.png", "PNG", optimize=True)
 
 
 if __name__ == "__main__":

@@ -88,7 +88,9 @@ bool QuillfenPluginAudioProcessor::hasEditor() const { return true; }
 int QuillfenPluginAudioProcessor::getNumPrograms() { return 1; }
 int QuillfenPluginAudioProcessor::getCurrentProgram() { return 0; }
 void QuillfenPluginAudioProcessor::setCurrentProgram (int) {}
-const juce::String QuillfenPluginAudioProcessor::getProgramName (int) { return {}; }
+// Hosts list the one program by this name (LV2 presets, VST3 program lists); choosing it keeps the
+// settings as they are, so the name says just that.
+const juce::String QuillfenPluginAudioProcessor::getProgramName (int) { return "Current settings"; }
 void QuillfenPluginAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================

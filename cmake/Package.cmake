@@ -1,0 +1,98 @@
+# The Debian package (`make package`, CPack's DEB generator): the plug-in bundles where hosts look
+# system-wide, the standalone app and the tool in /usr/bin, one copy of the assets in
+# /usr/share/tollvane-dav, a menu entry, the manual pages and the licences.
+#
+# The bundles' asset folders become links to the shared copy: the code finds its assets from its
+# own binary (see source/rendering/AssetFolder.h), so the links keep the bundles working unchanged.
+# The links are relative, so a tree unpacked with `dpkg -x` works from wherever it is.
+if(NOT TOLLVANE_PLUGIN_FORMATS)
+    return()
+endif()
+
+set(tollvane_lv2_bundle "$<GENEX_EVAL:$<TARGET_PROPERTY:TollvaneDav_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>")
+set(tollvane_vst3_bundle "$<GENEX_EVAL:$<TARGET_PROPERTY:TollvaneDav_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+install(DIRECTORY "${tollvane_lv2_bundle}" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS
+        PATTERN assets EXCLUDE)
+install(DIRECTORY "${tollvane_vst3_bundle}" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS
+        PATTERN assets EXCLUDE)
+install(CODE [[
+    set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+    file(CREATE_LINK "../../../share/tollvane-dav/assets"
+         "${root}/lib/lv2/Tollvane Dav.lv2/assets" SYMBOLIC)
+    file(CREATE_LINK "../../../../../share/tollvane-dav/assets"
+         "${root}/lib/vst3/Tollvane Dav.vst3/Contents/Resources/assets" SYMBOLIC)
+]])
+
+# A name without a space on the command line; it finds the assets in ../share/tollvane-dav.
+install(PROGRAMS "$<TARGET_FILE:TollvaneDav_Standalone>" DESTINATION bin RENAME tollvane-dav-standalone)
+
+install(FILES "${PROJECT_SOURCE_DIR}/assets/desktop/tollvane-dav.desktop" DESTINATION share/applications)
+install(FILES "${PROJECT_SOURCE_DIR}/assets/desktop/tollvane-dav.png" DESTINATION share/icons/hicolor/256x256/apps)
+
+# Debian wants manual pages and the changelog compressed without a time stamp (gzip -n).
+find_program(TOLLVANE_GZIP gzip REQUIRED)
+set(tollvane_package_docs "${CMAKE_CURRENT_BINARY_DIR}/package-docs")
+set(tollvane_man_pages tollvane-dav.1 tollvane-dav-standalone.1)
+set(tollvane_compressed_docs)
+foreach(page IN LISTS tollvane_man_pages)
+    add_custom_command(OUTPUT "${tollvane_package_docs}/${page}.gz"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${tollvane_package_docs}"
+        COMMAND "${TOLLVANE_GZIP}" -9nc "${PROJECT_SOURCE_DIR}/docs/${page}" > "${tollvane_package_docs}/${page}.gz"
+        DEPENDS "${PROJECT_SOURCE_DIR}/docs/${page}"
+        VERBATIM)
+    list(APPEND tollvane_compressed_docs "${tollvane_package_docs}/${page}.gz")
+    install(FILES "${tollvane_package_docs}/${page}.gz" DESTINATION share/man/man1)
+endforeach()
+
+# The package's changelog in Debian's format, dated by SOURCE_DATE_EPOCH when it is set.
+string(TIMESTAMP tollvane_release_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+set(TOLLVANE_PACKAGE_MAINTAINER "Brasket <packages@brasket.invalid>")
+file(WRITE "${tollvane_package_docs}/changelog"
+    "tollvane-dav (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
+    "  * Release ${PROJECT_VERSION}.\n\n"
+    " -- ${TOLLVANE_PACKAGE_MAINTAINER}  ${tollvane_release_date}\n")
+add_custom_command(OUTPUT "${tollvane_package_docs}/changelog.gz"
+    COMMAND "${TOLLVANE_GZIP}" -9nc "${tollvane_package_docs}/changelog" > "${tollvane_package_docs}/changelog.gz"
+    DEPENDS "${tollvane_package_docs}/changelog"
+    VERBATIM)
+list(APPEND tollvane_compressed_docs "${tollvane_package_docs}/changelog.gz")
+add_custom_target(tollvane_package_docs ALL DEPENDS ${tollvane_compressed_docs})
+
+install(FILES "${PROJECT_SOURCE_DIR}/docs/copyright" "${tollvane_package_docs}/changelog.gz"
+        DESTINATION share/doc/tollvane-dav)
+
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE TOLLVANE_DEB_ARCHITECTURE
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT TOLLVANE_DEB_ARCHITECTURE)
+    set(TOLLVANE_DEB_ARCHITECTURE amd64)
+endif()
+set(TOLLVANE_DEB_FILE "${CMAKE_BINARY_DIR}/tollvane-dav_${PROJECT_VERSION}_${TOLLVANE_DEB_ARCHITECTURE}.deb")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tollvane-dav)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MIDI pattern generator plug-in (VST3, LV2) and standalone app")
+set(CPACK_PACKAGE_DESCRIPTION
+    "From a few controls (density, variation, velocity, swing, humanize, key, section, style, bar\n"
+    "length, play type) Tollvane Dav generates a loop of one to sixteen bars in a minor key, plays\n"
+    "it through a small built-in synthesiser at the host tempo and hands it out as a Standard MIDI\n"
+    "File. It runs as a VST3 and an LV2 plug-in, as a standalone app, and as a command-line tool\n"
+    "(tollvane-dav) that generates, varies and renders loops without a host.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${TOLLVANE_DEB_ARCHITECTURE}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLLVANE_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://brasket.invalid/tollvane-dav")
+# Library dependencies come from the binaries (dpkg-shlibdeps). libcurl is opened only when the
+# update check runs, so no binary names it: it is recommended, not required.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_STRIP_FILES ON)
+# Directories owned by the package are 0755 whatever the build machine's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)

@@ -1,0 +1,23 @@
+-- Run by ardour7-lua from package_install_test.sh: the plug-ins Ardour's scan found under the
+-- name "Tollvane Dav" ("plugin FORMAT NAME<tab>PATH"), then each format inserted on a MIDI track
+-- of a scratch session ("inserted FORMAT").
+local dir = os.getenv("TOLLVANE_SESSION_DIR")
+ARDOUR.config():set_hide_dummy_backend(false)
+AudioEngine:set_backend("None (Dummy)", "", "")
+local s = create_session(dir, "scan", 48000)
+assert(s, "no session")
+
+local formats = { [ARDOUR.PluginType.LV2] = "LV2", [ARDOUR.PluginType.VST3] = "VST3" }
+for info in ARDOUR.LuaAPI.list_plugins():iter() do
+  if info.name == "Tollvane Dav" then
+    print("plugin " .. (formats[info.type] or "other") .. " " .. info.name .. "\t" .. info.path)
+  end
+end
+
+local track = s:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1), ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2), false, ARDOUR.PluginInfo(), nil, nil, 1, "Pattern", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false):front()
+for _, format in ipairs({ { "http://brasket.invalid/plugins/tollvane-dav", ARDOUR.PluginType.LV2, "LV2" },
+                          { "Tollvane Dav", ARDOUR.PluginType.VST3, "VST3" } }) do
+  local p = ARDOUR.LuaAPI.new_plugin(s, format[1], format[2], "")
+  if not p:isnil() and track:add_processor_by_index(p, -1, nil, true) == 0 then print("inserted " .. format[3]) end
+end
+close_session()

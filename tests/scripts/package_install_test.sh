@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The Debian package installed for real: `dpkg -i` as root, Ardour's headless scan finds the VST3
+# and the LV2 in the system folders (no plug-in path of ours given), then `dpkg -r` removes it and
+# the system folders hold what they held before. Skipped (77) when not root, or when the package
+# or anything at its paths is already on the machine: this test never touches what it did not put.
+#
+# usage: package_install_test.sh DEB
+set -euo pipefail
+deb=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ -f "$deb" ] || fail "no package at $deb: run 'make package' first"
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package needs root (CI runs as root)"; exit 77; }
+command -v ardour7-lua >/dev/null || fail "ardour7-lua is missing (scripts/install-deps.sh --daw installs Ardour)"
+status() { dpkg-query -W -f='${db:Status-Status}' tollvane-dav 2>/dev/null || true; }
+case "$(status)" in
+    "" | not-installed) ;;
+    *) echo "SKIP: tollvane-dav is already on this machine ($(status)); not touching it"; exit 77 ;;
+esac
+paths=("/usr/lib/lv2/Tollvane Dav.lv2" "/usr/lib/vst3/Tollvane Dav.vst3" /usr/bin/tollvane-dav
+       /usr/bin/tollvane-dav-standalone /usr/share/tollvane-dav)
+for path in "${paths[@]}"; do
+    [ ! -e "$path" ] || { echo "SKIP: $path exists already; not touching it"; exit 77; }
+done
+
+# What the package could leave behind; only our own names, since other software may be installed
+# meanwhile.
+snapshot() {
+    find /usr/lib/lv2 /usr/lib/vst3 -maxdepth 1 2>/dev/null
+    find /usr/bin /usr/share /usr/share/applications /usr/share/icons/hicolor/256x256/apps \
+         /usr/share/man/man1 /usr/share/doc -maxdepth 1 -name 'tollvane-dav*' 2>/dev/null
+}
+work=$(mktemp -d)
+snapshot | sort >"$work/before"
+installed=
+cleanup() {
+    [ -z "$installed" ] || dpkg -r tollvane-dav >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+installed=1
+dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i failed"; }
+[ "$(status)" = installed ] || fail "after dpkg -i the package is '$(status)'"
+echo "ok: installed"
+
+# Ardour's configuration and scan cache stay in the scratch folder; no LV2_PATH: Ardour looks in
+# its default folders, as for a user.
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" HOME="$work"
+export TOLLVANE_SESSION_DIR="$work/session"
+unset LV2_PATH
+# Ardour scans each VST3 bundle it finds with its scanner, which writes the cache it reads.
+LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "/usr/lib/vst3/Tollvane Dav.vst3" \
+    >"$work/scan.log" 2>&1 || { cat "$work/scan.log" >&2; fail "Ardour's VST3 scanner failed"; }
+timeout 120 ardour7-lua "$here/../daw/list_plugins.lua" >"$work/list.log" 2>&1 \
+    || { cat "$work/list.log" >&2; fail "ardour7-lua failed"; }
+for format in LV2 VST3; do
+    grep -q "^plugin $format Tollvane Dav" "$work/list.log" \
+        || { grep '^plugin' "$work/list.log" >&2 || cat "$work/list.log" >&2; fail "Ardour does not list the $format"; }
+done
+grep -q "^inserted LV2" "$work/list.log" && grep -q "^inserted VST3" "$work/list.log" \
+    || { cat "$work/list.log" >&2; fail "Ardour could not insert both formats"; }
+echo "ok: Ardour finds and inserts the installed LV2 and VST3"
+
+dpkg -r tollvane-dav >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r failed"; }
+installed=
+case "$(status)" in
+    "" | not-installed) ;;
+    *) fail "after dpkg -r the package is '$(status)'" ;;
+esac
+snapshot | sort >"$work/after"
+diff "$work/before" "$work/after" >&2 || fail "the system folders differ after removal"
+echo "ok: removed; the system folders are as before"
+echo "PASS"
