@@ -26,6 +26,19 @@ install(CODE [[
 # A name without a space on the command line; it finds the assets in ../share/tollvane-dav.
 install(PROGRAMS "$<TARGET_FILE:TollvaneDav_Standalone>" DESTINATION bin RENAME tollvane-dav-standalone)
 
+# CPack strips what install(TARGETS) installs; the bundles and the app are copied as files, so they
+# are stripped here in the same way.
+install(CODE "set(tollvane_strip \"${CMAKE_STRIP}\")")
+install(CODE [[
+    if(CMAKE_INSTALL_DO_STRIP)
+        set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+        foreach(binary "bin/tollvane-dav-standalone" "lib/lv2/Tollvane Dav.lv2/TollvaneDav.so"
+                       "lib/vst3/Tollvane Dav.vst3/Contents/x86_64-linux/Tollvane Dav.so")
+            execute_process(COMMAND "${tollvane_strip}" "${root}/${binary}" COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()
+]])
+
 install(FILES "${PROJECT_SOURCE_DIR}/assets/desktop/tollvane-dav.desktop" DESTINATION share/applications)
 install(FILES "${PROJECT_SOURCE_DIR}/assets/desktop/tollvane-dav.png" DESTINATION share/icons/hicolor/256x256/apps)
 
@@ -74,11 +87,13 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MIDI pattern generator plug-in (VST3, LV2) and standalone app")
 set(CPACK_PACKAGE_DESCRIPTION
-    "From a few controls (density, variation, velocity, swing, humanize, key, section, style, bar\n"
-    "length, play type) Tollvane Dav generates a loop of one to sixteen bars in a minor key, plays\n"
-    "it through a small built-in synthesiser at the host tempo and hands it out as a Standard MIDI\n"
-    "File. It runs as a VST3 and an LV2 plug-in, as a standalone app, and as a command-line tool\n"
-    "(tollvane-dav) that generates, varies and renders loops without a host.")
+    "From a few controls (density, variation, velocity, swing, humanize, key,\n"
+    "section, style, bar length, play type) Tollvane Dav generates a loop of one\n"
+    "to sixteen bars in a minor key, plays it through a small built-in\n"
+    "synthesiser at the host tempo and hands it out as a Standard MIDI File.\n"
+    "It runs as a VST3 and an LV2 plug-in, as a standalone app, and as a\n"
+    "command-line tool (tollvane-dav) that generates, varies and renders loops\n"
+    "without a host.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${TOLLVANE_DEB_ARCHITECTURE}")
@@ -86,10 +101,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLLVANE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://brasket.invalid/tollvane-dav")
-# Library dependencies come from the binaries (dpkg-shlibdeps). libcurl is opened only when the
-# update check runs, so no binary names it: it is recommended, not required.
+# Library dependencies come from the binaries (dpkg-shlibdeps). The framework opens some libraries
+# itself at run time, which no binary names, so they are listed here: X11 and its extension
+# library, without which no window opens; the optional X extensions and libcurl (the update
+# check) are recommended; JACK is one of the app's audio choices.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1, libxinerama1, libxrandr2, libxrender1, libcurl4")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "jackd2")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
 # Directories owned by the package are 0755 whatever the build machine's umask.

@@ -7,6 +7,10 @@
   with the same URI.
 - dsp.ttl: JUCE writes the maker's homepage and e-mail as `<>` when they are not set, which hosts
   resolve to the data file itself; links to nothing are dropped.
+- dsp.ttl: JUCE gives every parameter the type atom:Float. Choices (lv2:enumeration) become
+  atom:Int and switches (lv2:toggled) atom:Bool, so hosts that build their own controls from the
+  type (Ardour) step through whole choices and show a switch as one; the plug-in reads any
+  numeric type a host sends.
 
 Usage: lv2_metadata.py BUNDLE VERSION   (rewrites the files in place; running it twice is harmless)
 """
@@ -35,12 +39,22 @@ def drop_empty_links(dsp):
     return re.sub(r"^\s*foaf:(homepage|mbox) <> ;\n", "", dsp, flags=re.MULTILINE)
 
 
+def type_discrete_parameters(dsp):
+    blocks = dsp.split("\n\n")
+    for i, block in enumerate(blocks):
+        if not block.startswith("plug:") or "a lv2:Parameter ;" not in block or "lv2:enumeration" not in block:
+            continue
+        kind = "atom:Bool" if "lv2:toggled" in block else "atom:Int"
+        blocks[i] = block.replace("rdfs:range atom:Float ;", f"rdfs:range {kind} ;")
+    return "\n\n".join(blocks)
+
+
 def main():
     bundle, version = Path(sys.argv[1]), sys.argv[2]
     manifest = bundle / "manifest.ttl"
     manifest.write_text(add_version(manifest.read_text(encoding="utf-8"), version), encoding="utf-8")
     dsp = bundle / "dsp.ttl"
-    dsp.write_text(drop_empty_links(dsp.read_text(encoding="utf-8")), encoding="utf-8")
+    dsp.write_text(type_discrete_parameters(drop_empty_links(dsp.read_text(encoding="utf-8"))), encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -27,9 +27,9 @@ done
 # What the package could leave behind; only our own names, since other software may be installed
 # meanwhile.
 snapshot() {
-    find /usr/lib/lv2 /usr/lib/vst3 -maxdepth 1 2>/dev/null
+    find /usr/lib/lv2 /usr/lib/vst3 -maxdepth 1 2>/dev/null || true
     find /usr/bin /usr/share /usr/share/applications /usr/share/icons/hicolor/256x256/apps \
-         /usr/share/man/man1 /usr/share/doc -maxdepth 1 -name 'tollvane-dav*' 2>/dev/null
+         /usr/share/man/man1 /usr/share/doc -maxdepth 1 -name 'tollvane-dav*' 2>/dev/null || true
 }
 work=$(mktemp -d)
 snapshot | sort >"$work/before"
@@ -55,10 +55,11 @@ LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "/usr/lib/
     >"$work/scan.log" 2>&1 || { cat "$work/scan.log" >&2; fail "Ardour's VST3 scanner failed"; }
 timeout 120 ardour7-lua "$here/../daw/list_plugins.lua" >"$work/list.log" 2>&1 \
     || { cat "$work/list.log" >&2; fail "ardour7-lua failed"; }
-for format in LV2 VST3; do
-    grep -q "^plugin $format Tollvane Dav" "$work/list.log" \
-        || { grep '^plugin' "$work/list.log" >&2 || cat "$work/list.log" >&2; fail "Ardour does not list the $format"; }
-done
+# Ardour gives no path for LV2 plug-ins (lilv's default folders are searched: HOME is empty).
+grep -q "^plugin LV2 Tollvane Dav" "$work/list.log" || { cat "$work/list.log" >&2; fail "Ardour does not list the LV2"; }
+grep -q "^plugin VST3 Tollvane Dav.*/usr/lib/vst3/Tollvane Dav.vst3/" "$work/list.log" \
+    || { cat "$work/list.log" >&2; fail "Ardour does not list the VST3 in /usr/lib/vst3"; }
+grep "^plugin" "$work/list.log"
 grep -q "^inserted LV2" "$work/list.log" && grep -q "^inserted VST3" "$work/list.log" \
     || { cat "$work/list.log" >&2; fail "Ardour could not insert both formats"; }
 echo "ok: Ardour finds and inserts the installed LV2 and VST3"

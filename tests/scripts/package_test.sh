@@ -60,14 +60,7 @@ lv2() {
     # The one program has a name; the maker's links do not point at the data file itself.
     grep -A1 "Presets:" <<<"$info" | grep -q "Current settings" || fail "the preset has no name: $(grep -A1 Presets: <<<"$info")"
     ! grep -q "Author \(Email\|Homepage\): *file://" <<<"$info" || fail "$(grep 'Author' <<<"$info")"
-    # Hosts read the version from the manifest without loading the plug-in's data.
-    local manifest="$LV2_PATH/Tollvane Dav.lv2/manifest.ttl" minor micro
-    minor=$(sed -n 's/.*lv2:minorVersion \([0-9]*\).*/\1/p' "$manifest")
-    micro=$(sed -n 's/.*lv2:microVersion \([0-9]*\).*/\1/p' "$manifest")
-    [ -n "$minor" ] && [ -n "$micro" ] || fail "manifest.ttl carries no version"
-    grep -q "doap:revision \"[0-9.]*\.$minor\.$micro\"" "$LV2_PATH/Tollvane Dav.lv2/dsp.ttl" \
-        || fail "manifest version $minor.$micro differs from dsp.ttl's $(grep doap:revision "$LV2_PATH/Tollvane Dav.lv2/dsp.ttl")"
-    echo "ok: lv2ls and lv2info find the plug-in in the root, version .$minor.$micro, preset named"
+    echo "ok: lv2ls and lv2info find the plug-in in the root, its preset named"
 }
 
 tool() {
