@@ -1,6 +1,7 @@
 -- Run by ardour7-lua from package_install_test.sh: the plug-ins Ardour's scan found under the
 -- name "Tollvane Dav" ("plugin FORMAT NAME<tab>PATH"), then each format inserted on a MIDI track
--- of a scratch session ("inserted FORMAT").
+-- of a scratch session ("inserted FORMAT"), and how Ardour's controls for the LV2's parameters
+-- step ("lv2param ID integer=BOOL toggled=BOOL").
 local dir = os.getenv("TOLLVANE_SESSION_DIR")
 ARDOUR.config():set_hide_dummy_backend(false)
 AudioEngine:set_backend("None (Dummy)", "", "")
@@ -18,6 +19,19 @@ local track = s:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1), ARD
 for _, format in ipairs({ { "http://brasket.invalid/plugins/tollvane-dav", ARDOUR.PluginType.LV2, "LV2" },
                           { "Tollvane Dav", ARDOUR.PluginType.VST3, "VST3" } }) do
   local p = ARDOUR.LuaAPI.new_plugin(s, format[1], format[2], "")
-  if not p:isnil() and track:add_processor_by_index(p, -1, nil, true) == 0 then print("inserted " .. format[3]) end
+  if not p:isnil() and track:add_processor_by_index(p, -1, nil, true) == 0 then
+    print("inserted " .. format[3])
+    if format[3] == "LV2" then
+      local auto = p:to_automatable()
+      for param in auto:all_automatable_params():iter() do
+        local control = auto:automation_control(param, false)
+        local id = control:name():match(":(%w+)$")
+        if id then
+          local desc = control:desc()
+          print("lv2param " .. id .. " integer=" .. tostring(desc.integer_step) .. " toggled=" .. tostring(desc.toggled))
+        end
+      end
+    end
+  end
 end
 close_session()

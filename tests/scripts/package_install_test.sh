@@ -63,6 +63,15 @@ grep "^plugin" "$work/list.log"
 grep -q "^inserted LV2" "$work/list.log" && grep -q "^inserted VST3" "$work/list.log" \
     || { cat "$work/list.log" >&2; fail "Ardour could not insert both formats"; }
 echo "ok: Ardour finds and inserts the installed LV2 and VST3"
+# Ardour builds the LV2's controls from the parameters' types: choices step through whole values,
+# the audio switch is a switch, the knobs are continuous.
+for entry in "key integer=true" "section integer=true" "style integer=true" "playMode integer=true" \
+             "fillLength integer=true" "audioBypass toggled=true" "density integer=false" "swing toggled=false"; do
+    read -r id expected <<<"$entry"
+    grep -q "^lv2param $id .*$expected" "$work/list.log" \
+        || fail "Ardour's control for the LV2's $id: $(grep "^lv2param $id " "$work/list.log"), expected $expected"
+done
+echo "ok: Ardour steps the LV2's choices and switch as such"
 
 dpkg -r tollvane-dav >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r failed"; }
 installed=
