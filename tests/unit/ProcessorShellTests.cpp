@@ -78,7 +78,7 @@ TEST (ProcessorShell, ReportsIdentityAndMidiShape)
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_FALSE (processor.getProgramName (0).isEmpty()); // hosts list the one program by name
     EXPECT_EQ (processor.getBus (true, 0)->getName(), juce::String ("Input"));
     EXPECT_EQ (processor.getBus (false, 0)->getName(), juce::String ("Output"));
     EXPECT_EQ (processor.statusText, juce::String ("Ready"));
