@@ -15,6 +15,7 @@ packages=(
     python3-gi gir1.2-gtk-3.0
     libpng-dev libjpeg-dev libgif-dev
     python3-numpy python3-pil
+    man-db
 )
 
 # With --daw also the DAW that `make host-test` and `make package-test` run the plug-in in

@@ -20,7 +20,8 @@ inline constexpr const char* kSettingsIconFile = "settings.svg";
 
 // The asset folder for a binary, the first that exists of: "Resources/assets" beside the VST3
 // bundle's architecture folder; "assets" beside the binary (LV2 bundle, standalone app, the tool in
-// the build tree); "share/tollvane-dav/assets" beside the binary's folder (the installed tool).
+// the build tree); "share/tollvane-dav/assets" beside the binary's folder (the installed tool and
+// app; the package's plug-in bundles link their "assets" there).
 // When none exists, "assets" beside the binary, so every file reads as missing.
 juce::File findAssetFolderFor (const juce::File& binary);
 
