@@ -1,6 +1,8 @@
 // Cost of painting the editor into a 980 x 700 image: the whole window with its children, the
 // editor's own layers alone, and the repaint of only the piano roll that the timer asks for while
-// the preview plays (background cached, 64 notes, the playhead moving).
+// the preview plays (background cached, 64 notes, the playhead moving). The argument is the
+// physical pixel scale in percent: 100 for an ordinary screen, 150 and 200 for high-density ones,
+// where the image has 2.25 and 4 times the pixels.
 #include "support/EditorTestAccess.h"
 
 #include <benchmark/benchmark.h>
@@ -14,9 +16,11 @@ std::unique_ptr<Editor> openEditor (QuillfenPluginAudioProcessor& processor)
     return std::unique_ptr<Editor> (static_cast<Editor*> (processor.createEditor()));
 }
 
-juce::Image editorSizedImage (const Editor& editor)
+float scaleOf (const benchmark::State& state) { return (float) state.range (0) / 100.0f; }
+
+juce::Image editorSizedImage (const Editor& editor, float scale)
 {
-    return juce::Image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+    return juce::Image (juce::Image::ARGB, juce::roundToInt ((float) editor.getWidth() * scale), juce::roundToInt ((float) editor.getHeight() * scale), true, juce::SoftwareImageType());
 }
 
 tollvane::NoteListPtr sixtyFourNotes()
@@ -34,11 +38,13 @@ void paintEditorRepeatedly (benchmark::State& state, Paint paint)
 {
     QuillfenPluginAudioProcessor processor;
     auto editor = openEditor (processor);
-    auto image = editorSizedImage (*editor);
+    const auto scale = scaleOf (state);
+    auto image = editorSizedImage (*editor, scale);
 
     for (auto _ : state)
     {
         juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
         paint (*editor, g);
     }
     benchmark::DoNotOptimize (image.getPixelAt (500, 500));
@@ -63,7 +69,8 @@ void pianoRollRepaintWhilePlaying (benchmark::State& state)
     EditorTestAccess::pianoRollNotesRef (*editor) = sixtyFourNotes();
     EditorTestAccess::pianoRollLengthStepsRef (*editor) = 64;
     processor.previewPlaying = true;
-    auto image = editorSizedImage (*editor);
+    const auto scale = scaleOf (state);
+    auto image = editorSizedImage (*editor, scale);
     const auto roll = editor->getPianoRollBounds();
 
     float progress = 0.0f;
@@ -72,14 +79,15 @@ void pianoRollRepaintWhilePlaying (benchmark::State& state)
         processor.previewProgress = progress;
         progress = std::fmod (progress + 0.01f, 1.0f);
         juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
         g.reduceClipRegion (roll);
         editor->paintEntireComponent (g, true);
     }
     processor.previewPlaying = false;
-    benchmark::DoNotOptimize (image.getPixelAt (roll.getCentreX(), roll.getCentreY()));
+    benchmark::DoNotOptimize (image.getPixelAt (juce::roundToInt ((float) roll.getCentreX() * scale), juce::roundToInt ((float) roll.getCentreY() * scale)));
 }
 } // namespace
 
-BENCHMARK (fullEditorPaint)->Unit (benchmark::kMillisecond);
-BENCHMARK (editorOwnLayers)->Unit (benchmark::kMillisecond);
-BENCHMARK (pianoRollRepaintWhilePlaying)->Unit (benchmark::kMillisecond);
+BENCHMARK (fullEditorPaint)->Arg (100)->Arg (150)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (editorOwnLayers)->Arg (100)->Arg (150)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (pianoRollRepaintWhilePlaying)->Arg (100)->Arg (150)->Arg (200)->Unit (benchmark::kMillisecond);

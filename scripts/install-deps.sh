@@ -9,7 +9,7 @@ packages=(
     juce-modules-source juce-tools ladspa-sdk
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    xvfb xdotool xclip imagemagick
+    xvfb xdotool xclip imagemagick x11-xserver-utils
     lilv-utils lv2-dev jalv jackd2
     python3 python3-mido sox
     python3-gi gir1.2-gtk-3.0

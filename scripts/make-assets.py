@@ -14,6 +14,11 @@ import numpy as np
 from PIL import Image
 
 SUPERSAMPLE = 3
+# Knob frames are drawn for a 2x screen: the editor shows the main knobs about 55 pixels wide at
+# 1x and shrinks the frames to the size each screen needs. The fine machining keeps the ring
+# count of the original 96-pixel frames, so the knobs look the same at every size.
+KNOB_FRAME = 192
+RING_DETAIL = 96
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 # Knob strips show the value v at the angle 150° + 240° v (clockwise from the positive x axis,
@@ -84,7 +89,7 @@ def machined_knob(size, angle, skirt=0.44, cap=0.33):
 
     # Circular machining on the cap reflects the light in two opposite lobes.
     lobes = np.abs(np.cos(phi - LIGHT - math.pi / 2)) ** 6
-    rings = 0.012 * np.sin(r * size * SUPERSAMPLE * 1.1)
+    rings = 0.012 * np.sin(r * RING_DETAIL * SUPERSAMPLE * 1.1)
     cap_value = 0.2 + 0.2 * lobes + rings - 0.05 * (r / cap)
     over(canvas, shade(cap_value, (1.0, 0.98, 0.95)), disk(r, cap))
     over(canvas, (0.0, 0.0, 0.0), np.clip(1.0 - abs(r - cap) / 0.008, 0, 1) * 0.6)
@@ -136,7 +141,7 @@ def stainless_switch(size, angle):
     facing = np.cos(phi - LIGHT)
     over(canvas, shade(0.16 + 0.08 * facing), disk(r, 0.42))
     lobes = np.abs(np.cos(phi - LIGHT - math.pi / 2)) ** 4
-    steel = 0.42 + 0.3 * lobes + 0.015 * np.sin(r * size * SUPERSAMPLE * 1.3) - 0.1 * (r / 0.3)
+    steel = 0.42 + 0.3 * lobes + 0.015 * np.sin(r * RING_DETAIL * SUPERSAMPLE * 1.3) - 0.1 * (r / 0.3)
     over(canvas, shade(steel, (0.97, 0.98, 1.0)), disk(r, 0.31))
     over(canvas, (0.0, 0.0, 0.0), np.clip(1.0 - abs(r - 0.31) / 0.01, 0, 1) * 0.55)
     along = x * math.cos(angle) + y * math.sin(angle)
@@ -269,12 +274,12 @@ def main():
 
     main_frames = 64
     write_knob_container(out / "Moogish_(2).knob",
-                         strip([machined_knob(96, frame_angle(k, main_frames)) for k in range(main_frames)]))
+                         strip([machined_knob(KNOB_FRAME, frame_angle(k, main_frames)) for k in range(main_frames)]))
     selector_frames = 37
     write_knob_container(out / "MiniMoog_Selector.knob",
-                         strip([selector_knob(96, frame_angle(k, selector_frames)) for k in range(selector_frames)]))
+                         strip([selector_knob(KNOB_FRAME, frame_angle(k, selector_frames)) for k in range(selector_frames)]))
     # Two positions side by side: INT (pointing to ten o'clock) and TRACK (two o'clock).
-    switch = strip([stainless_switch(96, math.radians(a)) for a in (-150.0, -30.0)], vertical=False)
+    switch = strip([stainless_switch(KNOB_FRAME, math.radians(a)) for a in (-150.0, -30.0)], vertical=False)
     (out / "Pe-Vorsk-04-29-2019-3d_stainless_knob_v8.knob").write_bytes(png_bytes(switch))
     (out / "EurorackButton_whitebreak.knob").write_bytes(png_bytes(push_button(96)))
     wood_texture().save(out / "image-7d68841c-f031-4e74-82dc-6f99ba46682d.png", "PNG", optimize=True)

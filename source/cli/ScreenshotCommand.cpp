@@ -17,6 +17,7 @@ namespace
     {
         PatternOptions pattern;
         bool settingsPage = false;
+        float scale = 1.0f; // physical pixels per editor pixel, as on a high-density screen
         std::optional<OutputTarget> pngTarget, jsonTarget;
     };
 
@@ -25,6 +26,9 @@ namespace
         ScreenshotOptions options;
         consumePatternOptions (arguments, options.pattern, errors);
         options.settingsPage = arguments.takeFlag ("--settings", errors);
+        if (const auto scale = arguments.takeValue ("--scale", errors))
+            if (const auto value = parseNumber ("--scale", *scale, 1.0, 4.0, errors))
+                options.scale = (float) *value;
         const auto out = arguments.takeValue ("--out", errors);
         const auto json = arguments.takeValue ("--json", errors);
         arguments.reportUnknown (errors);
@@ -41,9 +45,11 @@ namespace
         return options;
     }
 
-    juce::MemoryBlock pngOf (QuillfenPluginAudioProcessorEditor& editor)
+    // At a scale above 1 the editor paints as a window does on a screen of that density: the
+    // logical size stays the same and everything is drawn with scale times the pixels.
+    juce::MemoryBlock pngOf (QuillfenPluginAudioProcessorEditor& editor, float scale)
     {
-        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
         juce::MemoryOutputStream bytes;
         juce::PNGImageFormat png;
         if (! png.writeImageToStream (image, bytes))
@@ -54,7 +60,7 @@ namespace
 
 void printScreenshotHelp (std::ostream& out)
 {
-    out << "usage: tollvane-dav screenshot [pattern options] [--settings] [--out FILE.png] [--json FILE]\n"
+    out << "usage: tollvane-dav screenshot [pattern options] [--settings] [--scale S] [--out FILE.png] [--json FILE]\n"
            "\n"
            "Builds the plug-in and its editor off screen, as a host would open it with these\n"
            "settings, and paints the editor into a PNG file and/or writes its components as JSON.\n"
@@ -65,6 +71,9 @@ void printScreenshotHelp (std::ostream& out)
         << patternOptionsHelp()
         << "output:\n"
            "  --settings        show the settings page instead of the main controls\n"
+           "  --scale S         paint at S physical pixels per editor pixel, 1 to 4 (default 1;\n"
+           "                    1.5 and 2 are what high-density screens use): the PNG is S times\n"
+           "                    980 x 700, rounded\n"
            "  --out FILE        paint the 980 x 700 editor into a PNG file (replaced if it exists)\n"
            "  --json FILE       write every child component (ID, member name, kind, bounds,\n"
            "                    visible, enabled, text, tooltip) and the piano roll's bounds\n";
@@ -96,7 +105,7 @@ int runScreenshot (ArgumentList& arguments)
 
     if (options.pngTarget)
     {
-        const auto png = pngOf (*editor);
+        const auto png = pngOf (*editor, options.scale);
         if (png.isEmpty())
         {
             std::cerr << "tollvane-dav screenshot: could not encode the PNG image\n";

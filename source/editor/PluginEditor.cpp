@@ -3,6 +3,7 @@
 // in EditorControls.cpp.
 #include "editor/PluginEditor.h"
 
+#include "editor/XftDpiScale.h"
 #include "processor/ParameterIds.h"
 #include "rendering/Palette.h"
 
@@ -39,6 +40,9 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
     bypassSlider.setRange (0.0, 1.0, 1.0);
 
     setSize (980, 700);
+    // A host scales the editor itself; the standalone app's window follows the desktop.
+    if (p.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        tollvane::desktop::followXftDpi();
     setName (juce::String ("Tollvane Dav v") + kEditorVersion);
     setWantsKeyboardFocus (true);
 

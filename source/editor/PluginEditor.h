@@ -46,10 +46,11 @@ public:
     struct PianoRollCacheKey
     {
         int width = -1, height = -1, lengthSteps = -1, zoomIndex = -1, scrollQuarters = -1, lowestNote = -1;
+        float pixelScale = 0.0f; // physical pixels per logical pixel of the image
         bool operator== (const PianoRollCacheKey& o) const
         {
             return width == o.width && height == o.height && lengthSteps == o.lengthSteps && zoomIndex == o.zoomIndex
-                   && scrollQuarters == o.scrollQuarters && lowestNote == o.lowestNote;
+                   && scrollQuarters == o.scrollQuarters && lowestNote == o.lowestNote && pixelScale == o.pixelScale;
         }
         bool operator!= (const PianoRollCacheKey& o) const { return ! operator== (o); }
     };

@@ -5,13 +5,15 @@
 #include "rendering/EditorFrameGeometry.h"
 #include "rendering/EditorHeader.h"
 #include "rendering/GrainTile.h"
+#include "rendering/PhysicalScaleImage.h"
 #include "rendering/PianoRollBackground.h"
 #include "rendering/PianoRollOverlay.h"
 #include "rendering/SectionDivider.h"
 #include "rendering/SettingsPage.h"
 
 // Everything but the child components, back to front. The grain tile, the window's backdrop and
-// the piano roll's background are cached; each is redrawn only when what it was drawn for changes.
+// the piano roll's background are cached; each is redrawn only when what it was drawn for changes,
+// including the physical pixel scale of the screen or host the editor is shown at.
 void QuillfenPluginAudioProcessorEditor::paint (juce::Graphics& g)
 {
     using namespace tollvane;
@@ -25,7 +27,8 @@ void QuillfenPluginAudioProcessorEditor::paint (juce::Graphics& g)
     // A new grain tile also means a new backdrop.
     if (backdrop::hasGrain (frame) && grain::ensureGrainTile (grainTexture, grainCacheSeed, grainCacheStrength, grainSeed, grainStrength))
         backdropCache.width = -1;
-    backdrop::ensureBackdrop (backdropCache, frame, g.getInternalContext().getPhysicalPixelScaleFactor(), grainTexture);
+    const auto pixelScale = rendering::physicalScaleOf (g);
+    backdrop::ensureBackdrop (backdropCache, frame, pixelScale, grainTexture);
     backdrop::drawCachedBackdrop (g, backdropCache);
 
     header::drawLogoAndSubtitle (g, frame);
@@ -48,9 +51,8 @@ void QuillfenPluginAudioProcessorEditor::paint (juce::Graphics& g)
     drawPanel (g, frame.pianoRollPanel, "PIANO ROLL");
 
     const auto view = pianoroll::makePianoRollView (pianoRollBounds, pianoRollLengthSteps, horizontalZoomIndex, verticalZoomIndex, scrollSteps, lowestVisibleNote);
-    pianoroll::ensurePianoRollBackground (pianoRollImage, pianoRollCacheKey, view);
-    g.setOpacity (1.0f);
-    g.drawImageAt (pianoRollImage, view.x, view.y);
+    pianoroll::ensurePianoRollBackground (pianoRollImage, pianoRollCacheKey, view, pixelScale);
+    pianoroll::drawCachedPianoRollBackground (g, pianoRollImage, pianoRollCacheKey, view);
 
     pianoroll::drawPianoRollNotes (g, view, pianoRollNotes.get(), processor.transposeSemitones.load());
     pianoroll::drawCaptureStatusStrip (g, view, pianoroll::makeCaptureStatus (processor.captureEnabled.load(), processor.captureElapsedSteps.load(), processor.activeNoteSource.load(), capturedNotes.get(), processor.capturedLengthSteps.load()));

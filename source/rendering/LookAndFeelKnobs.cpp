@@ -2,6 +2,7 @@
 
 #include "rendering/AssetFonts.h"
 #include "rendering/AssetImages.h"
+#include "rendering/KnobFrameCache.h"
 #include "rendering/LookAndFeelPaths.h"
 #include "rendering/Palette.h"
 
@@ -89,9 +90,7 @@ void drawKnobImage (juce::Graphics& g, const juce::Image& image, juce::Rectangle
     const auto strip = classifyKnobImage (image.getWidth(), image.getHeight());
     if (strip.isStrip())
     {
-        const auto target = area.toNearestInt();
-        const auto source = strip.frameArea (frame);
-        g.drawImage (image, target.getX(), target.getY(), target.getWidth(), target.getHeight(), source.getX(), source.getY(), source.getWidth(), source.getHeight(), fillAlphaWithBrush);
+        tollvane::knobs::drawFrame (g, image, strip.frameArea (frame), area.toNearestInt(), fillAlphaWithBrush);
         return;
     }
     juce::Graphics::ScopedSaveState saved (g);

@@ -2,6 +2,7 @@
 
 #include "rendering/AssetFonts.h"
 #include "rendering/Palette.h"
+#include "rendering/PhysicalScaleImage.h"
 
 namespace tollvane::pianoroll
 {
@@ -114,7 +115,7 @@ namespace
     }
 } // namespace
 
-PianoRollCacheKey makePianoRollCacheKey (const PianoRollView& view) noexcept
+PianoRollCacheKey makePianoRollCacheKey (const PianoRollView& view, float pixelScale) noexcept
 {
     PianoRollCacheKey key;
     key.width = view.w;
@@ -123,6 +124,7 @@ PianoRollCacheKey makePianoRollCacheKey (const PianoRollView& view) noexcept
     key.zoomIndex = view.horizontalZoomIndex;
     key.scrollQuarters = juce::roundToInt (view.scroll * 4.0f);
     key.lowestNote = view.low;
+    key.pixelScale = pixelScale;
     return key;
 }
 
@@ -139,16 +141,21 @@ void drawPianoRollBackground (juce::Graphics& g, const PianoRollView& view)
         drawOctaveLabel (g, view, label);
 }
 
-bool ensurePianoRollBackground (juce::Image& image, PianoRollCacheKey& key, const PianoRollView& view)
+bool ensurePianoRollBackground (juce::Image& image, PianoRollCacheKey& key, const PianoRollView& view, float pixelScale)
 {
-    const auto wanted = makePianoRollCacheKey (view);
+    const auto wanted = makePianoRollCacheKey (view, pixelScale);
     if (image.isValid() && key == wanted)
         return false;
 
     key = wanted;
-    image = juce::Image (juce::Image::ARGB, juce::jmax (view.w, 1), juce::jmax (view.h, 1), true);
-    juce::Graphics g (image);
-    drawPianoRollBackground (g, view);
+    tollvane::rendering::ScaledCanvas canvas (view.w, view.h, pixelScale, true);
+    drawPianoRollBackground (canvas.graphics, view);
+    image = canvas.image;
     return true;
+}
+
+void drawCachedPianoRollBackground (juce::Graphics& g, const juce::Image& image, const PianoRollCacheKey& key, const PianoRollView& view)
+{
+    tollvane::rendering::drawAtScale (g, image, key.pixelScale, view.x, view.y);
 }
 } // namespace tollvane::pianoroll

@@ -3,6 +3,7 @@
 #include "rendering/AssetImages.h"
 #include "rendering/EditorBackdrop.h"
 #include "rendering/Palette.h"
+#include "rendering/PhysicalScaleImage.h"
 #include "rendering/WoodCheek.h"
 
 namespace tollvane::backdrop
@@ -29,22 +30,11 @@ bool ensureBackdrop (BackdropCache& cache, const tollvane::frame::EditorFrame& f
     cache.width = frame.width;
     cache.height = frame.height;
     cache.scale = scale;
-    cache.image = juce::Image (juce::Image::ARGB,
-                               juce::jmax (juce::roundToInt ((float) frame.width * scale), 1),
-                               juce::jmax (juce::roundToInt ((float) frame.height * scale), 1),
-                               false);
-    juce::Graphics g (cache.image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    drawWindowBackdrop (g, frame, grainTile);
+    rendering::ScaledCanvas canvas (frame.width, frame.height, scale, false);
+    drawWindowBackdrop (canvas.graphics, frame, grainTile);
+    cache.image = canvas.image;
     return true;
 }
 
-void drawCachedBackdrop (juce::Graphics& g, const BackdropCache& cache)
-{
-    g.setOpacity (1.0f);
-    if (cache.scale == 1.0f)
-        g.drawImageAt (cache.image, 0, 0);
-    else
-        g.drawImageTransformed (cache.image, juce::AffineTransform::scale (1.0f / cache.scale));
-}
+void drawCachedBackdrop (juce::Graphics& g, const BackdropCache& cache) { rendering::drawAtScale (g, cache.image, cache.scale, 0, 0); }
 } // namespace tollvane::backdrop

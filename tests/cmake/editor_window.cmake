@@ -7,6 +7,11 @@ if(TOLLVANE_PLUGIN_FORMATS)
         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/editor_window_test.sh"
             $<TARGET_FILE:TollvaneDav_Standalone> $<TARGET_FILE:tollvane-dav>
             "${TOLLVANE_NUMPY_PYTHON}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/compare_editor_window.py")
+    # The same on a desktop at twice the density, announced as X11 desktops do (Xft.dpi 192).
+    add_test(NAME editor_window_matches_screenshot_at_2x
+        COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/editor_window_test.sh"
+            $<TARGET_FILE:TollvaneDav_Standalone> $<TARGET_FILE:tollvane-dav>
+            "${TOLLVANE_NUMPY_PYTHON}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/compare_editor_window.py" 2)
     # Its own display and a real app: keep it away from tests that share the default display.
-    set_tests_properties(editor_window_matches_screenshot PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+    set_tests_properties(editor_window_matches_screenshot editor_window_matches_screenshot_at_2x PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 endif()

@@ -2,10 +2,13 @@
 """Finds the editor inside a screenshot of the standalone app's window and compares it with the
 picture `tollvane-dav screenshot` paints for the same state.
 
-usage: compare_editor_window.py SCREEN.png REFERENCE.png WINDOW_X WINDOW_Y WINDOW_W WINDOW_H DIFF.png
+usage: compare_editor_window.py SCREEN.png REFERENCE.png WINDOW_X WINDOW_Y WINDOW_W WINDOW_H DIFF.png [SCALE]
+
+SCALE (default 1) is the desktop's pixel scale: the editor then covers SCALE times 980 x 700
+pixels, and so does the reference.
 
 The standalone wrapper puts its own title bar and a notification bar above the editor, so the
-editor's position inside the window is searched for: every offset that keeps a 980 x 700 area
+editor's position inside the window is searched for: every offset that keeps the editor's area
 inside the window is scored on a coarse grid of pixels, and the best one is compared in full.
 
 Masked: the MIDI activity lamp (a 40 x 40 square right of the bypass knob), which the timer lights
@@ -33,10 +36,11 @@ def load_rgb(path):
 
 def find_editor(screen, reference, wx, wy, ww, wh):
     grid = reference[::7, ::7]
+    editor_h, editor_w = reference.shape[:2]
     best = None
-    for y in range(wy, wy + wh - EDITOR_H + 1):
-        for x in range(wx, wx + ww - EDITOR_W + 1):
-            area = screen[y : y + EDITOR_H : 7, x : x + EDITOR_W : 7]
+    for y in range(wy, wy + wh - editor_h + 1):
+        for x in range(wx, wx + ww - editor_w + 1):
+            area = screen[y : y + editor_h : 7, x : x + editor_w : 7]
             if area.shape != grid.shape:
                 continue
             score = np.abs(area - grid).mean()
@@ -49,23 +53,25 @@ def main():
     screen_path, reference_path = sys.argv[1], sys.argv[2]
     wx, wy, ww, wh = (int(v) for v in sys.argv[3:7])
     diff_path = sys.argv[7]
+    scale = float(sys.argv[8]) if len(sys.argv) > 8 else 1.0
+    editor_w, editor_h = round(EDITOR_W * scale), round(EDITOR_H * scale)
     screen, reference = load_rgb(screen_path), load_rgb(reference_path)
-    if reference.shape != (EDITOR_H, EDITOR_W, 3):
-        print(f"reference is {reference.shape[1]}x{reference.shape[0]}, not {EDITOR_W}x{EDITOR_H}")
+    if reference.shape != (editor_h, editor_w, 3):
+        print(f"reference is {reference.shape[1]}x{reference.shape[0]}, not {editor_w}x{editor_h}")
         return 1
 
     found = find_editor(screen, reference, wx, wy, ww, wh)
     if found is None:
-        print(f"the window ({ww}x{wh}) cannot hold a {EDITOR_W}x{EDITOR_H} editor")
+        print(f"the window ({ww}x{wh}) cannot hold a {editor_w}x{editor_h} editor")
         return 1
     _, x, y = found
-    area = screen[y : y + EDITOR_H, x : x + EDITOR_W]
+    area = screen[y : y + editor_h, x : x + editor_w]
 
     differing = (np.abs(area - reference) > CHANNEL_TOLERANCE).any(axis=2)
-    lx, ly, lw, lh = LAMP
+    lx, ly, lw, lh = (round(v * scale) for v in LAMP)
     differing[ly : ly + lh, lx : lx + lw] = False
     count = int(differing.sum())
-    allowed = int(EDITOR_W * EDITOR_H * MAX_DIFFERING_FRACTION)
+    allowed = int(editor_w * editor_h * MAX_DIFFERING_FRACTION)
     print(f"editor found at {x},{y} in the window at {wx},{wy}; {count} pixels differ (at most {allowed} allowed)")
 
     if count > allowed:
@@ -73,7 +79,7 @@ def main():
         print(f"differences span x {xs.min()}..{xs.max()}, y {ys.min()}..{ys.max()} (editor coordinates); see {diff_path}")
         marked = reference.astype(np.uint8).copy()
         marked[differing] = (255, 0, 255)
-        subprocess.run(["convert", "-size", f"{EDITOR_W}x{EDITOR_H}", "-depth", "8", "rgb:-", diff_path], input=marked.tobytes(), check=True)
+        subprocess.run(["convert", "-size", f"{editor_w}x{editor_h}", "-depth", "8", "rgb:-", diff_path], input=marked.tobytes(), check=True)
         return 1
     return 0
 

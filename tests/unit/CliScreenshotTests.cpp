@@ -74,18 +74,15 @@ TEST (CliScreenshot, SettingsPageShowsOnlyTheLearnRows)
     }
 }
 
-// The picture is the real editor's: the same pixels as a snapshot of an editor built here. The
-// tests run without the asset folder, so the tool runs from a copy that has none beside it either.
+// The picture is the real editor's: the same pixels as a snapshot of an editor built here, at
+// each scale a high-density screen uses. The tests run without the asset folder, so the tool runs
+// from a copy that has none beside it either.
 TEST (CliScreenshot, PaintsTheEditorItBuilds)
 {
     ScratchFolder folder ("screenshot");
     const auto tool = folder.get().getChildFile ("tollvane-dav");
     ASSERT_TRUE (juce::File (TOLLVANE_CLI_PATH).copyFileTo (tool));
     tool.setExecutePermission (true);
-    const auto png = folder.get().getChildFile ("editor.png");
-    ASSERT_EQ (runCli ({ "screenshot", "--density", "80", "--out", png.getFullPathName() }, tool.getFullPathName()), 0u);
-    const auto picture = juce::ImageFileFormat::loadFrom (png);
-    ASSERT_EQ (picture.getBounds(), juce::Rectangle<int> (0, 0, 980, 700));
 
     QuillfenPluginAudioProcessor processor;
     auto* density = processor.apvts.getParameter ("density");
@@ -94,13 +91,34 @@ TEST (CliScreenshot, PaintsTheEditorItBuilds)
     std::unique_ptr<QuillfenPluginAudioProcessorEditor> editor (static_cast<QuillfenPluginAudioProcessorEditor*> (processor.createEditor()));
     hostWindowContent.addAndMakeVisible (*editor);
     editor->timerCallback();
-    const auto expected = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
-    int differing = 0;
-    for (int y = 0; y < 700; ++y)
-        for (int x = 0; x < 980; ++x)
-            differing += picture.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
-    EXPECT_EQ (differing, 0);
+    const struct
+    {
+        const char* argument;
+        float scale;
+        juce::Rectangle<int> size;
+    } scales[] = {
+        { nullptr, 1.0f, { 0, 0, 980, 700 } },
+        { "1.5", 1.5f, { 0, 0, 1470, 1050 } },
+        { "2", 2.0f, { 0, 0, 1960, 1400 } },
+    };
+    for (const auto& [argument, scale, size] : scales)
+    {
+        const auto png = folder.get().getChildFile ("editor.png");
+        juce::StringArray arguments { "screenshot", "--density", "80", "--out", png.getFullPathName() };
+        if (argument != nullptr)
+            arguments.addArray ({ "--scale", argument });
+        ASSERT_EQ (runCli (arguments, tool.getFullPathName()), 0u) << scale;
+        const auto picture = juce::ImageFileFormat::loadFrom (png);
+        ASSERT_EQ (picture.getBounds(), size) << scale;
+
+        const auto expected = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
+        int differing = 0;
+        for (int y = 0; y < size.getHeight(); ++y)
+            for (int x = 0; x < size.getWidth(); ++x)
+                differing += picture.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0) << scale;
+    }
 }
 
 TEST (CliScreenshot, RefusesToRunWithNothingToWrite)
@@ -108,4 +126,10 @@ TEST (CliScreenshot, RefusesToRunWithNothingToWrite)
     EXPECT_EQ (runCli ({ "screenshot" }), 2u);
     EXPECT_EQ (runCli ({ "screenshot", "--out" }), 2u);
     EXPECT_EQ (runCli ({ "screenshot", "--json", "/no/such/folder/tree.json" }), 2u);
+}
+
+TEST (CliScreenshot, RefusesAScaleOutsideOneToFour)
+{
+    for (const auto* scale : { "0.5", "4.5", "0", "-2", "two", "" })
+        EXPECT_EQ (runCli ({ "screenshot", "--scale", scale, "--json", "-" }), 2u) << scale;
 }

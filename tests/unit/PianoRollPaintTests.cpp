@@ -107,7 +107,7 @@ TEST (PianoRollBackground, RedrawnOnlyWhenItsKeyChanges)
     juce::Image image;
     PianoRollCacheKey key;
     int length = 16, zoom = 0, lowest = 48, verticalZoom = 0;
-    float scroll = 0.0f;
+    float scroll = 0.0f, pixelScale = 1.0f;
     juce::Rectangle<int> bounds { 36, 384, 906, 176 };
 
     struct Step
@@ -161,20 +161,28 @@ TEST (PianoRollBackground, RedrawnOnlyWhenItsKeyChanges)
         { "image dropped", [&]
           { image = {}; },
           true },
+        { "window moved to a high-density screen", [&]
+          { pixelScale = 2.0f; },
+          true },
+        { "repaint there", [] {}, false },
+        { "host asks for 1.5x", [&]
+          { pixelScale = 1.5f; },
+          true },
     };
     int redraws = 0;
     for (const auto& step : steps)
     {
         step.change();
         const auto view = makePianoRollView (bounds, length, zoom, verticalZoom, scroll, lowest);
-        const auto redrawn = ensurePianoRollBackground (image, key, view);
+        const auto redrawn = ensurePianoRollBackground (image, key, view, pixelScale);
         EXPECT_EQ (redrawn, step.redrawn) << step.what;
         redraws += redrawn ? 1 : 0;
-        EXPECT_TRUE (key == makePianoRollCacheKey (view)) << step.what;
+        EXPECT_TRUE (key == makePianoRollCacheKey (view, pixelScale)) << step.what;
     }
-    EXPECT_EQ (redraws, 10);
-    EXPECT_EQ (image.getWidth(), 500);
-    EXPECT_EQ (image.getHeight(), 176);
+    EXPECT_EQ (redraws, 12);
+    // Drawn with the physical pixels of a 500 x 176 area at 1.5x.
+    EXPECT_EQ (image.getWidth(), 750);
+    EXPECT_EQ (image.getHeight(), 264);
 }
 
 TEST (PianoRollBackground, EmptyBoundsGiveAOnePixelImage)
