@@ -72,6 +72,9 @@ TEST (UpdateCheckEditor, ShowsTheBadgeOnlyForAnAnswerWithANewVersion)
         { "an error page, then a good address", { server.url ("no-such-page"), server.url ("no-update") }, false, "0.1.0" },
         { "a 5 MB answer is none, then a good address", { server.url ("huge"), server.url ("update") }, true, "2.4.1" },
         { "no address answers", { server.refusedUrl(), server.url ("not-json") }, false, "" },
+        { "a redirect to a good answer is not followed", { server.url ("redirect") }, false, "" },
+        { "a server error's body is no answer, then a good address", { server.url ("error-with-answer"), server.url ("update") }, true, "2.4.1" },
+        { "a server error's body alone", { server.url ("error-with-answer") }, false, "" },
     };
 
     for (const auto& c : cases)
@@ -102,6 +105,17 @@ TEST (UpdateCheckEditor, OpeningTheEditorAsksTheDevelopmentServerOnlyWhenNamedAn
         runUntilUpdateChecksEnd();
         EXPECT_TRUE (Access::updateAvailable (*editor));
         EXPECT_EQ (Access::latestVersionText (*editor), "2.4.1");
+    }
+    {
+        // A local file's text is no answer, however well it reads as one.
+        juce::TemporaryFile answer (".json");
+        ASSERT_TRUE (answer.getFile().replaceWithText (R"({"updateAvailable": true, "latestVersion": "6.6.6"})"));
+        ScopedEnvironment fileServer ("TOLLVANE_UPDATE_DEV_SERVER", ("file://" + answer.getFile().getFullPathName()).toRawUTF8());
+        ScopedEnvironment enabled ("TOLLVANE_NO_UPDATE_CHECK", nullptr);
+        auto editor = openEditor (processor);
+        runUntilUpdateChecksEnd();
+        EXPECT_FALSE (Access::updateAvailable (*editor));
+        EXPECT_EQ (Access::latestVersionText (*editor), "");
     }
     {
         ScopedEnvironment disabled ("TOLLVANE_NO_UPDATE_CHECK", "1");
