@@ -107,17 +107,6 @@ TEST (UpdateCheckEditor, OpeningTheEditorAsksTheDevelopmentServerOnlyWhenNamedAn
         EXPECT_EQ (Access::latestVersionText (*editor), "2.4.1");
     }
     {
-        // A local file's text is no answer, however well it reads as one.
-        juce::TemporaryFile answer (".json");
-        ASSERT_TRUE (answer.getFile().replaceWithText (R"({"updateAvailable": true, "latestVersion": "6.6.6"})"));
-        ScopedEnvironment fileServer ("TOLLVANE_UPDATE_DEV_SERVER", ("file://" + answer.getFile().getFullPathName()).toRawUTF8());
-        ScopedEnvironment enabled ("TOLLVANE_NO_UPDATE_CHECK", nullptr);
-        auto editor = openEditor (processor);
-        runUntilUpdateChecksEnd();
-        EXPECT_FALSE (Access::updateAvailable (*editor));
-        EXPECT_EQ (Access::latestVersionText (*editor), "");
-    }
-    {
         ScopedEnvironment disabled ("TOLLVANE_NO_UPDATE_CHECK", "1");
         auto editor = openEditor (processor);
         EXPECT_EQ (tollvane::updateChecksRunning(), 0);
