@@ -5,27 +5,29 @@
 
 namespace tollvane
 {
-bool startMidiDragOut (const QuillfenPluginAudioProcessor& processor, juce::Component& source, const ExternalFileDrag& drag)
+MidiDragOutResult startMidiDragOut (const QuillfenPluginAudioProcessor& processor, juce::Component& source, const ExternalFileDrag& drag)
 {
     juce::MemoryOutputStream midi;
     if (! processor.writePreviewMidiToStream (midi))
-        return false;
+        return { false, "the loop could not be made into a MIDI file" };
 
-    const auto file = writePrivateDragFile (juce::File::getSpecialLocation (juce::File::tempDirectory),
-                                            dragMidiFileName (juce::Time::currentTimeMillis()),
-                                            midi.getMemoryBlock());
-    if (file == juce::File())
-        return false;
+    const auto written = writePrivateDragFile (dragTemporaryRoot(), dragMidiFileName (juce::Time::currentTimeMillis()), midi.getMemoryBlock());
+    if (written.file == nullptr)
+        return { false, written.problem };
 
-    // The clean-up may run after the editor has closed, so it holds copies, not the editor.
-    const auto path = file.getFullPathName();
-    const auto deleteLater = [runLater = drag.runLater, path]
-    { runLater (kDragFileLifetimeMs, [path]
-                { juce::File (path).deleteFile(); }); };
+    // The clean-up may run after the editor has closed, so it holds the file (and its folder), not
+    // the editor.
+    const auto file = written.file;
+    const auto deleteLater = [runLater = drag.runLater, file]
+    {
+        file->markDragEnded();
+        runLater (kDragFileLifetimeMs, [file]
+                  { file->remove(); });
+    };
 
     // Without a drag nobody will ever read the file.
-    if (! drag.start (juce::StringArray (path), source, deleteLater))
-        file.deleteFile();
-    return true;
+    if (! drag.start (juce::StringArray (file->path().getFullPathName()), source, deleteLater))
+        file->remove();
+    return { true, {} };
 }
 } // namespace tollvane

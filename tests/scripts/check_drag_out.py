@@ -6,7 +6,8 @@ usage: check_drag_out.py STANDALONE_APP   (needs a display: run it under xvfb-ru
 Starts the app and drop_target.py (a GTK 3 window accepting text/uri-list), presses in the middle
 of the piano roll, moves into the target window with xdotool and releases there; then does the
 same from the four-dot drag button, into a new target. Passes when each time the target received
-one file:// URI naming a tollvane-lab-Drag-*.mid file in the user's private temporary folder, and
+one file:// URI naming a tollvane-lab-Drag-*.mid file in the user's private temporary folder (under
+a folder whose name needs percent-encoding: '#', '%', a space, non-ASCII), and
 the file it received is a one-track MIDI file exactly one loop long with notes in it (read with
 mido).
 """
@@ -17,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from urllib.parse import quote
 
 import mido
 
@@ -77,7 +79,7 @@ def check_drop(out_dir, private_folder, log_path, what):
         sys.exit(f"FAIL ({what}): nothing was dropped. Drag files written: {written}. Target saw: {seen or 'nothing'}")
 
     uris = [u for u in open(uris_file).read().splitlines() if u.strip()]
-    pattern = re.compile("^file://" + re.escape(private_folder) + r"/tollvane-lab-Drag-\d+\.mid$")
+    pattern = re.compile("^file://" + re.escape(quote(private_folder)) + r"/tollvane-lab-Drag-\d+\.mid$")
     if len(uris) != 1 or not pattern.match(uris[0]):
         sys.exit(f"FAIL ({what}): unexpected URIs {uris}")
 
@@ -97,11 +99,11 @@ def check_drop(out_dir, private_folder, log_path, what):
 def main():
     app = sys.argv[1]
     work = tempfile.mkdtemp(prefix="tollvane-drag-out-")
-    temp_dir, home = os.path.join(work, "tmp"), os.path.join(work, "home")
+    temp_dir, home = os.path.join(work, "tmp #1 100%41 ü"), os.path.join(work, "home")
     for d in (temp_dir, home):
         os.makedirs(d)
     private_folder = os.path.join(temp_dir, f"tollvane-dav-{os.geteuid()}")
-    env = dict(os.environ, TMPDIR=temp_dir, HOME=home, TOLLVANE_NO_UPDATE_CHECK="1")
+    env = dict(os.environ, XDG_RUNTIME_DIR=temp_dir, HOME=home, TOLLVANE_NO_UPDATE_CHECK="1")
 
     app_process = subprocess.Popen([app], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
