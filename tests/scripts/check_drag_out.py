@@ -9,11 +9,12 @@ same from the four-dot drag button, into a new target. Passes when each time the
 one file:// URI naming a tollvane-lab-Drag-*.mid file in the user's private temporary folder (under
 a folder whose name needs percent-encoding: '#', '%', a space, non-ASCII), and
 the file it received is a one-track MIDI file exactly one loop long with notes in it (read with
-mido).
+mido). Then the app quits (SIGINT) within the last file's lifetime and leaves no drag file behind.
 """
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -130,6 +131,17 @@ def main():
             finally:
                 target.kill()
                 target.wait()
+
+        # The last file's clean-up is still seconds away: quitting removes it.
+        app_process.send_signal(signal.SIGINT)
+        try:
+            app_process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            sys.exit("FAIL: the app did not quit on SIGINT")
+        left = [name for name in os.listdir(private_folder) if name.startswith("tollvane-lab-Drag-")]
+        if left:
+            sys.exit(f"FAIL: the app quit and left {left} behind")
+        print("PASS (quit): no drag file left behind")
     finally:
         app_process.kill()
         app_process.wait()
