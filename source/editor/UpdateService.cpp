@@ -80,7 +80,9 @@ namespace
     // The checks running and their open requests. A check's thread runs this library's code, so it
     // must end before the library may be unloaded or the process ends: when the framework shuts
     // down (the last plug-in instance gone, the app quitting, a host's scan done), the requests are
-    // cancelled and their threads waited for. Never destroyed: a thread may still reach it at exit.
+    // cancelled and their threads waited for, as long as kEndWaitLimit allows; one still waiting for
+    // a name lookup after that keeps the library loaded instead. Never destroyed: a thread may still
+    // reach it at exit.
     class RunningChecks
     {
     public:
