@@ -126,7 +126,7 @@ def main():
         if regions or sources:
             fail(f"the new session already holds {len(regions)} region(s)")
 
-        for (what, folder_name), lane_x in zip(CASES, LANE_XS):
+        for number, ((what, folder_name), lane_x) in enumerate(zip(CASES, LANE_XS), start=1):
             runtime = os.path.join(work, folder_name)
             os.makedirs(runtime, mode=0o700)
             app_env = dict(env, XDG_RUNTIME_DIR=runtime, TOLLVANE_NO_UPDATE_CHECK="1")
@@ -142,7 +142,7 @@ def main():
                 time.sleep(1.5)
                 regions, sources = saved_regions(session_file, ardour_window, before)
                 written = glob.glob(os.path.join(runtime, "tollvane-dav-*", "*.mid"))
-                if len(regions) != len(sources) or len(regions) != CASES.index((what, folder_name)) + 1:
+                if len(regions) != len(sources) or len(regions) != number:
                     fail(f"{what}: after the drop the track holds {len(regions)} region(s) from {len(sources)} MIDI source(s); "
                          f"drag files written: {written}; Ardour said: {open(os.path.join(work, 'ardour.log')).read()[-1500:]}")
                 # Ardour copies what it imports into the session (interchange/<folder name>/midifiles).
