@@ -70,6 +70,16 @@ std::optional<RepairedMidiFile> repairMidiFileBytes (const juce::MemoryBlock& or
         position += 8 + length;
     }
 
+    // JUCE's reader takes the header's track count as a signed 16-bit number: past 32,767 it reads
+    // none, and a count written back past 65,535 would wrap and silently drop tracks.
+    constexpr int kMostTracks = 32767;
+    if (trackCount > kMostTracks)
+    {
+        result.refusal = "holds " + std::to_string (trackCount) + " tracks; at most " + std::to_string (kMostTracks)
+                         + " tracks can be read from a MIDI file";
+        return result;
+    }
+
     if (trackCount != announcedTracks)
         result.notes.push_back ("the header announces " + std::to_string (announcedTracks) + " track(s) but " + std::to_string (trackCount)
                                 + " complete track(s) follow; all that follow are read");

@@ -1,5 +1,6 @@
 #include "cli/OutputTarget.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -53,6 +54,23 @@ namespace
         return slash == std::string::npos ? path : path.substr (slash + 1);
     }
 
+    bool allDigits (const std::string& text)
+    {
+        return ! text.empty() && std::all_of (text.begin(), text.end(), [] (char c)
+                                              { return c >= '0' && c <= '9'; });
+    }
+
+    // Names that stand for a descriptor this process already holds, opened by whoever started it.
+    bool namesAnOpenDescriptor (const std::string& path)
+    {
+        if (path == "/dev/stdout" || path == "/dev/stderr")
+            return true;
+        for (const std::string prefix : { "/dev/fd/", "/proc/self/fd/" })
+            if (path.rfind (prefix, 0) == 0)
+                return allDigits (path.substr (prefix.size()));
+        return false;
+    }
+
     bool folderIsWritable (const std::string& path) { return ::access (folderOf (path).c_str(), W_OK | X_OK) == 0; }
 
     // What a new file gets: 0666 less the umask, as any program creating a file would give it.
@@ -91,9 +109,8 @@ std::optional<OutputTarget> outputTargetFor (const std::string& argument, UsageE
             return refuse ("permission denied");
         // /dev/stdout and its relatives name a descriptor the caller opened: even when it leads to
         // a regular file, that file is written to (appended to, as the caller's redirection
-        // decided), never replaced.
-        const auto namesADescriptor = argument.rfind ("/dev/", 0) == 0 || argument.rfind ("/proc/", 0) == 0;
-        if (! S_ISREG (info.st_mode) || namesADescriptor)
+        // decided), never replaced. Any other regular file, /dev/shm included, is replaced whole.
+        if (! S_ISREG (info.st_mode) || namesAnOpenDescriptor (argument))
             return OutputTarget { OutputTarget::Kind::existingStream, argument, argument };
 
         // Through links, the file they lead to is replaced and the links stay.
@@ -126,6 +143,52 @@ std::optional<OutputTarget> outputTargetFor (const std::string& argument, UsageE
     return OutputTarget { OutputTarget::Kind::regularFile, argument, argument };
 }
 
+namespace
+{
+    // What a target names on the file system: device and inode when something is there, else the
+    // folder's real path with the new file's name, so every spelling of one place compares equal.
+    struct OutputIdentity
+    {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::string newPath;
+
+        bool operator== (const OutputIdentity& other) const
+        {
+            return exists == other.exists && (exists ? device == other.device && inode == other.inode : newPath == other.newPath);
+        }
+    };
+
+    OutputIdentity identityOf (const OutputTarget& target)
+    {
+        OutputIdentity identity;
+        struct stat info
+        {
+        };
+        const auto found = target.kind == OutputTarget::Kind::standardOutput ? ::fstat (STDOUT_FILENO, &info) == 0
+                                                                             : ::stat (target.path.c_str(), &info) == 0;
+        if (found)
+        {
+            identity.exists = true;
+            identity.device = info.st_dev;
+            identity.inode = info.st_ino;
+            return identity;
+        }
+        char* folder = ::realpath (folderOf (target.path).c_str(), nullptr);
+        identity.newPath = (folder != nullptr ? std::string (folder) : folderOf (target.path)) + "/" + nameOf (target.path);
+        std::free (folder);
+        return identity;
+    }
+} // namespace
+
+bool isSameOutput (const OutputTarget& first, const OutputTarget& second)
+{
+    if (first.kind == OutputTarget::Kind::standardOutput && second.kind == OutputTarget::Kind::standardOutput)
+        return true;
+    return identityOf (first) == identityOf (second);
+}
+
 OutputWriter::OutputWriter (OutputTarget targetToWrite) : target (std::move (targetToWrite)) { buffer.reserve (kBufferSize); }
 
 OutputWriter::~OutputWriter()
@@ -154,6 +217,10 @@ void OutputWriter::discardTemporary()
 
 bool OutputWriter::open()
 {
+    // Past the file size limit, a write then fails with EFBIG instead of the signal ending the
+    // process, so the temporary file is removed and the reason reported.
+    std::signal (SIGXFSZ, SIG_IGN);
+
     switch (target.kind)
     {
         case OutputTarget::Kind::standardOutput:
@@ -167,7 +234,8 @@ bool OutputWriter::open()
 
         case OutputTarget::Kind::regularFile:
         {
-            std::string pattern = folderOf (target.path) + "/." + nameOf (target.path) + ".XXXXXX";
+            // A short name of its own: the target's name may already be as long as a name can be.
+            std::string pattern = folderOf (target.path) + "/.tollvane-XXXXXX";
             descriptor = ::mkstemp (pattern.data());
             if (descriptor < 0)
                 return fail (std::strerror (errno));

@@ -28,6 +28,10 @@ struct OutputTarget
 // directory, a missing or unwritable folder, a dangling link or a target that cannot be written.
 std::optional<OutputTarget> outputTargetFor (const std::string& argument, UsageErrors& errors);
 
+// True when both targets lead to the same place (however each was spelled), so that one output
+// would replace or mix with the other.
+bool isSameOutput (const OutputTarget& first, const OutputTarget& second);
+
 // Writes one output. A regular file is written to a temporary file in its folder and renamed over
 // the target by commit(), so a failed or interrupted write leaves the old file as it was and no
 // partial file behind (the temporary file is removed on failure, destruction and SIGINT/SIGTERM).

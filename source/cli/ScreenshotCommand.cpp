@@ -37,9 +37,8 @@ namespace
             options.pngTarget = outputTargetFor (*out, errors);
         if (json && ! errors.any())
             options.jsonTarget = outputTargetFor (*json, errors);
-        if (options.pngTarget && options.jsonTarget && options.pngTarget->kind == OutputTarget::Kind::standardOutput
-            && options.jsonTarget->kind == OutputTarget::Kind::standardOutput)
-            errors.report ("--out - and --json - would both write to standard output");
+        if (options.pngTarget && options.jsonTarget && isSameOutput (*options.pngTarget, *options.jsonTarget))
+            errors.report ("--out and --json lead to the same place (" + options.jsonTarget->shownName + "); give each its own");
         if (! out && ! json && ! errors.any())
             errors.report ("nothing to write: give --out FILE.png and/or --json FILE");
         return options;

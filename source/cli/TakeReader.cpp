@@ -119,21 +119,31 @@ std::optional<CapturedTake> readTakeAsCapture (const juce::File& file, std::stri
         return std::nullopt;
     }
 
-    // A take is small; anything near JUCE's own limit for MIDI files is not one.
-    constexpr juce::int64 kLargestTake = 200 * 1024 * 1024;
-    juce::MemoryBlock original;
-    if (file.getSize() > kLargestTake)
+    // A capture holds at most 16 bars and 16384 notes, a few hundred KiB as a MIDI file even with
+    // controllers between the notes. The size a device or pipe reports says nothing, so at most
+    // one byte past the limit is read from anything.
+    constexpr size_t kLargestTake = 4 * 1024 * 1024;
+    juce::FileInputStream input (file);
+    if (input.failedToOpen())
     {
-        error = name + " is too large to be a MIDI take";
+        error = "cannot read " + name + ": " + input.getStatus().getErrorMessage().toStdString();
         return std::nullopt;
     }
-    if (! file.loadFileAsData (original))
+    juce::MemoryOutputStream collected;
+    collected.writeFromInputStream (input, (juce::int64) kLargestTake + 1);
+    if (collected.getDataSize() > kLargestTake)
     {
-        error = "cannot read " + name;
+        error = name + " is larger than 4 MiB, too large to be a MIDI take (a capture is at most 16 bars)";
         return std::nullopt;
     }
+    const auto original = collected.getMemoryBlock();
 
     const auto repaired = repairMidiFileBytes (original);
+    if (repaired && ! repaired->refusal.empty())
+    {
+        error = name + " " + repaired->refusal;
+        return std::nullopt;
+    }
     juce::MidiFile midi;
     const auto readable = [&]
     {

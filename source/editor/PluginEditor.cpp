@@ -5,6 +5,7 @@
 
 #include "editor/XftDpiScale.h"
 #include "processor/ParameterIds.h"
+#include "rendering/MidiDragOut.h"
 #include "rendering/Palette.h"
 
 #include <tuple>
@@ -202,7 +203,7 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
     addMainControls();
 
     dragMidiButton.setComponentID ("drag-midi-button");
-    dragMidiButton.setTooltip ("Drag MIDI pattern to DAW track");
+    dragMidiButton.setTooltip (tollvane::kDragMidiTooltip);
     lockButton.setClickingTogglesState (true);
     lockButton.setTooltip ("Lock pattern to prevent variation changes");
     octaveDownButton.setTooltip ("Shift captured notes down one octave");

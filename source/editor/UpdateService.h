@@ -22,11 +22,13 @@ juce::URL updateQueryUrl (const juce::String& baseUrl);
 // Reads one answer; nothing when it is not a JSON object.
 std::optional<UpdateCheckResult> readUpdateAnswer (const juce::String& answer);
 
-// Asks each non-empty base URL in turn and returns the first answer.
+// Asks each non-empty base URL in turn and returns the first answer. A URL whose host is under
+// .invalid is skipped without a lookup; redirects are not followed; only HTTP status 200 is an answer.
 UpdateCheckResult checkForUpdate (const juce::StringArray& baseUrls);
 
 // The service, its alternative host, and a local development server only when
-// TOLLVANE_UPDATE_DEV_SERVER names one.
+// TOLLVANE_UPDATE_DEV_SERVER names one: http://127.0.0.1:PORT, http://[::1]:PORT or
+// http://localhost:PORT, optionally with a path; any other value is ignored.
 juce::StringArray defaultUpdateBaseUrls();
 
 // TOLLVANE_NO_UPDATE_CHECK=1 turns the check off (for users, packagers and offline machines).
@@ -39,7 +41,9 @@ void launchUpdateCheck (const juce::StringArray& baseUrls, std::function<void (U
 // Checks launched and not yet delivered, so that tests can wait for them to end.
 int updateChecksRunning();
 
-// Cancels the requests of the running checks, which then deliver "no update" without asking
-// further addresses, and waits until every check has delivered.
+// Cancels the requests of the running checks (on a thread of its own: a cancel waits for a name
+// lookup in progress), which then deliver "no update" without asking further addresses, and
+// waits until every check has delivered, but for a second at most: a check still waiting for a
+// name lookup is left to end by itself, with this library kept loaded for it.
 void endUpdateChecks();
 } // namespace tollvane

@@ -21,4 +21,7 @@ struct ExternalFileDrag
     // The framework's external drag and its timer.
     static ExternalFileDrag system();
 };
+
+// "file://" and the path, every byte outside [A-Za-z0-9/._~-] percent-encoded.
+juce::String fileUriForDrag (const juce::String& path);
 } // namespace tollvane

@@ -73,8 +73,19 @@ void QuillfenPluginAudioProcessorEditor::mouseDrag (const juce::MouseEvent& even
 
     const auto startDragOutBeyond = [&] (int distance)
     {
-        if (! dragOutStarted && e.getDistanceFromDragStart() >= distance)
-            dragOutStarted = tollvane::startMidiDragOut (processor, *this, externalFileDrag);
+        if (dragOutStarted || e.getDistanceFromDragStart() < distance)
+            return;
+        const auto dragOut = tollvane::startMidiDragOut (processor, *this, externalFileDrag);
+        dragOutStarted = dragOut.started;
+
+        // A drag that cannot start says why, at the pointer and on the drag button's tooltip,
+        // until a drag starts again.
+        const auto tip = dragOut.started ? juce::String (tollvane::kDragMidiTooltip) : "MIDI drag not possible: " + dragOut.problem;
+        if (dragMidiButton.getTooltip() == tip)
+            return;
+        dragMidiButton.setTooltip (tip);
+        if (! dragOut.started && tooltipWindow != nullptr)
+            tooltipWindow->displayTip (e.getScreenPosition(), tip);
     };
 
     if (getLocalArea (&dragMidiButton, dragMidiButton.getLocalBounds()).contains (mouseDownPosition))

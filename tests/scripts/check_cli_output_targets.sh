@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Where --out can point, for every command that writes a file, all inside a scratch folder: a new or
-# existing regular file (written through a temporary file and renamed, links kept), standard output
+# existing regular file (written through a temporary file and renamed, links kept; a name as long
+# as a name may be; a regular file under /dev/shm, replaced like any other), standard output
 # ("-"), a FIFO, a null and a full device (made with mknod when root), a read-only folder, a
-# dangling link, and a write that fails halfway (file size limit). A device or FIFO is written in
-# place and stays what it was; a failed write exits 1 with a message, leaves the old file as it was
-# and no temporary file behind.
+# dangling link, and a write that fails halfway (file size limit, its signal ignored or not). A
+# device or FIFO is written in place and stays what it was; a failed write exits 1 with a message,
+# leaves the old file as it was and no temporary file behind. Two outputs of one command that lead
+# to the same file, however spelled, are refused.
 set -euo pipefail
 cli="$1"
 work=$(mktemp -d)
@@ -52,6 +54,24 @@ for entry in "${commands[@]}"; do
     cmp -s "$dir/ref.$suffix" "$dir/old.$suffix" || fail "$command: replaced file differs"
     [ "$(stat -c %a "$dir/old.$suffix")" = 640 ] || fail "$command: permissions of the replaced file lost"
     ok "$command: new and replaced regular files"
+
+    # The longest name a file may have: the temporary file beside it must still fit.
+    long_name=$(printf 'n%.0s' $(seq $((254 - ${#suffix}))))".$suffix"
+    run --out "$dir/$long_name" || fail "$command: a 255-byte name"
+    cmp -s "$dir/ref.$suffix" "$dir/$long_name" || fail "$command: the 255-byte name got other bytes"
+    rm "$dir/$long_name"
+    ok "$command: a 255-byte name"
+
+    # A regular file under /dev is a file like any other: written twice, it holds one output.
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        shm=$(mktemp /dev/shm/tollvane-out-XXXXXX)
+        run --out "$shm" && run --out "$shm" || { rm -f "$shm"; fail "$command: /dev/shm"; }
+        cmp -s "$dir/ref.$suffix" "$shm" || { rm -f "$shm"; fail "$command: writing a file in /dev/shm twice did not replace it"; }
+        rm -f "$shm"
+        ok "$command: a regular file under /dev/shm replaced"
+    else
+        echo "skipped: $command: /dev/shm (not there or not writable)"
+    fi
 
     # A link stays a link; the file it leads to gets the output.
     printf 'old' >"$dir/target.$suffix"
@@ -152,6 +172,20 @@ grep -q "could not write" "$work/limit.err" || fail "no message for the failed w
 expect_listing "$dir" "out.wav "
 ok "render: a write failing halfway keeps the old file and leaves nothing behind"
 
+# The same with the size limit's signal left as it comes: it must not end the process before the
+# temporary file is removed.
+dir="$work/limit-signal"
+mkdir "$dir"
+printf 'previous take' >"$dir/out.wav"
+set +e
+(trap - XFSZ; ulimit -f 64; exec "$cli" render --bars 4 --out "$dir/out.wav") 2>"$work/limit.err"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "render past the size limit (signal not ignored) gave status $status"
+[ "$(cat "$dir/out.wav")" = "previous take" ] || fail "the failed write destroyed the old file"
+expect_listing "$dir" "out.wav "
+ok "render: the size limit's signal leaves nothing behind either"
+
 # An interrupted write: the longest render, stopped by SIGINT and SIGTERM once its temporary file
 # exists, leaves the old file and nothing else.
 for signal in INT TERM; do
@@ -182,4 +216,33 @@ status=$?
 set -e
 [ "$status" -eq 2 ] || fail "--out - with --json gave status $status"
 ok "--out - with --json refused"
+
+# screenshot's two outputs naming one file, spelled alike or not, new or existing: refused, nothing
+# written.
+dir="$work/same"
+mkdir "$dir"
+printf 'kept' >"$dir/existing"
+ln -s existing "$dir/link"
+same_cases=(
+    "$dir/new|$dir/new"
+    "$dir/new|$dir/./new"
+    "$dir/new|$dir/../same/new"
+    "$dir/existing|$dir/link"
+    "-|/proc/self/fd/1"
+)
+for entry in "${same_cases[@]}"; do
+    IFS='|' read -r png json <<<"$entry"
+    set +e
+    "$cli" screenshot --bars 2 --out "$png" --json "$json" >"$work/same.out" 2>"$work/same.err"
+    status=$?
+    set -e
+    [ "$status" -eq 2 ] || fail "screenshot --out $png --json $json gave status $status"
+    grep -q "same place" "$work/same.err" || fail "no reason given for --out $png --json $json: $(cat "$work/same.err")"
+    [ ! -s "$work/same.out" ] || fail "screenshot --out $png --json $json printed something"
+    expect_listing "$dir" "existing link "
+    [ "$(cat "$dir/existing")" = kept ] || fail "screenshot --out $png --json $json changed the file"
+done
+"$cli" screenshot --bars 2 --out "$dir/shot.png" --json "$dir/shot.json" || fail "screenshot with two files"
+[ -s "$dir/shot.png" ] && [ -s "$dir/shot.json" ] || fail "screenshot with two files did not write both"
+ok "screenshot: --out and --json leading to the same file refused"
 echo "PASS"

@@ -12,11 +12,15 @@
   unknown type.
 - Files that are not usable takes, and bad command lines, exit with status 2 and one line on
   stderr, writing nothing; a zero time division is named as such.
+- Input past the size limit (a large file, an endless device, a pipe) and files with more tracks
+  than a MIDI header can count are refused with a line that says why, reading no more than the
+  limit (memory is capped for those runs).
 
 Usage: check_cli_vary.py PATH/TO/tollvane-dav
 """
 import json
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -216,6 +220,67 @@ def check_refusals(tool, folder):
         assert not os.path.exists(out), why
 
 
+def limited_memory():
+    """Before exec: a reader that keeps what it reads fails well before this, the tool's own needs don't."""
+    resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
+
+
+def with_tracks(count):
+    """A type 1 file: one track with a note, then empty tracks up to `count`."""
+    notes = b"MTrk" + (12).to_bytes(4, "big") + bytes.fromhex("00903c40" "60803c00" "00ff2f00")
+    empty = b"MTrk" + (4).to_bytes(4, "big") + bytes.fromhex("00ff2f00")
+    header = b"MThd" + (6).to_bytes(4, "big") + (1).to_bytes(2, "big") + (count & 0xFFFF).to_bytes(2, "big") + (96).to_bytes(2, "big")
+    return header + notes + empty * (count - 1)
+
+
+def check_oversized_and_overcounted(tool, folder):
+    out = os.path.join(folder, "refused.mid")
+    take = os.path.join(folder, "take.mid")
+    write_take(take, TAKE)
+    with open(take, "rb") as handle:
+        valid = handle.read()
+    large = os.path.join(folder, "large.mid")
+    with open(large, "wb") as handle:
+        # A readable take followed by more than the limit of bytes past its last track.
+        handle.write(valid + bytes(5 << 20))
+
+    counted = {}
+    for count in (32768, 65537):
+        counted[count] = os.path.join(folder, f"tracks-{count}.mid")
+        with open(counted[count], "wb") as handle:
+            handle.write(with_tracks(count))
+
+    # (input path, bytes for standard input, what the message must say, why)
+    cases = [
+        (counted[32768], None, "32768 tracks", "more tracks than a header counts"),
+        (counted[65537], None, "65537 tracks", "a track count that would wrap to 1"),
+        (large, None, "too large", "a regular file past the limit"),
+        ("/dev/zero", None, "too large", "an endless device"),
+        ("/dev/stdin", bytes(5 << 20), "too large", "a pipe past the limit"),
+    ]
+    for path, piped, said, why in cases:
+        process = subprocess.Popen([tool, "vary", "--in", path, "--out", out, "--json"], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=limited_memory)
+        stdout, stderr = process.communicate(piped or b"", timeout=120)
+        stderr = stderr.decode(errors="replace")
+        assert process.returncode == 2, (why, process.returncode, stderr)
+        lines = stderr.splitlines()
+        assert len(lines) == 1 and lines[0].startswith("tollvane-dav vary: ") and said in lines[0], (why, stderr)
+        assert stdout == b"", why
+        assert not os.path.exists(out), why
+
+    # Under the limits a pipe is read like a file, and the most tracks a header counts are read.
+    piped = subprocess.run([tool, "vary", "--in", "/dev/stdin", "--json", "--variation", "0", "--velocity", "100"],
+                           input=valid, capture_output=True)
+    assert piped.returncode == 0, piped.stderr
+    assert as_tuples(json.loads(piped.stdout)["notes"]) == sorted(TAKE_NOTES), piped.stdout
+    most = os.path.join(folder, "tracks-32767.mid")
+    with open(most, "wb") as handle:
+        handle.write(with_tracks(32767))
+    loop, _ = vary(tool, most, out, ["--variation", "0", "--velocity", "100"])
+    assert as_tuples(loop["notes"]) == [(0, 4, 60, 64)], loop["notes"]
+
+
 def main():
     tool = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
@@ -224,7 +289,8 @@ def main():
         check_variation_adds(tool, folder)
         check_lenient_reading(tool, folder)
         check_refusals(tool, folder)
-    print("tollvane-dav vary: round trip, long take, variation, lenient reading and refusals all good")
+        check_oversized_and_overcounted(tool, folder)
+    print("tollvane-dav vary: round trip, long take, variation, lenient reading, refusals and size limits all good")
 
 
 if __name__ == "__main__":

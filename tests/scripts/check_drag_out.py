@@ -6,17 +6,20 @@ usage: check_drag_out.py STANDALONE_APP   (needs a display: run it under xvfb-ru
 Starts the app and drop_target.py (a GTK 3 window accepting text/uri-list), presses in the middle
 of the piano roll, moves into the target window with xdotool and releases there; then does the
 same from the four-dot drag button, into a new target. Passes when each time the target received
-one file:// URI naming a tollvane-lab-Drag-*.mid file in the user's private temporary folder, and
+one file:// URI naming a tollvane-lab-Drag-*.mid file in the user's private temporary folder (under
+a folder whose name needs percent-encoding: '#', '%', a space, non-ASCII), and
 the file it received is a one-track MIDI file exactly one loop long with notes in it (read with
-mido).
+mido). Then the app quits (SIGINT) within the last file's lifetime and leaves no drag file behind.
 """
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
+from urllib.parse import quote
 
 import mido
 
@@ -77,7 +80,7 @@ def check_drop(out_dir, private_folder, log_path, what):
         sys.exit(f"FAIL ({what}): nothing was dropped. Drag files written: {written}. Target saw: {seen or 'nothing'}")
 
     uris = [u for u in open(uris_file).read().splitlines() if u.strip()]
-    pattern = re.compile("^file://" + re.escape(private_folder) + r"/tollvane-lab-Drag-\d+\.mid$")
+    pattern = re.compile("^file://" + re.escape(quote(private_folder)) + r"/tollvane-lab-Drag-\d+\.mid$")
     if len(uris) != 1 or not pattern.match(uris[0]):
         sys.exit(f"FAIL ({what}): unexpected URIs {uris}")
 
@@ -97,11 +100,11 @@ def check_drop(out_dir, private_folder, log_path, what):
 def main():
     app = sys.argv[1]
     work = tempfile.mkdtemp(prefix="tollvane-drag-out-")
-    temp_dir, home = os.path.join(work, "tmp"), os.path.join(work, "home")
+    temp_dir, home = os.path.join(work, "tmp #1 100%41 ü"), os.path.join(work, "home")
     for d in (temp_dir, home):
         os.makedirs(d)
     private_folder = os.path.join(temp_dir, f"tollvane-dav-{os.geteuid()}")
-    env = dict(os.environ, TMPDIR=temp_dir, HOME=home, TOLLVANE_NO_UPDATE_CHECK="1")
+    env = dict(os.environ, XDG_RUNTIME_DIR=temp_dir, HOME=home, TOLLVANE_NO_UPDATE_CHECK="1")
 
     app_process = subprocess.Popen([app], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -128,6 +131,17 @@ def main():
             finally:
                 target.kill()
                 target.wait()
+
+        # The last file's clean-up is still seconds away: quitting removes it.
+        app_process.send_signal(signal.SIGINT)
+        try:
+            app_process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            sys.exit("FAIL: the app did not quit on SIGINT")
+        left = [name for name in os.listdir(private_folder) if name.startswith("tollvane-lab-Drag-")]
+        if left:
+            sys.exit(f"FAIL: the app quit and left {left} behind")
+        print("PASS (quit): no drag file left behind")
     finally:
         app_process.kill()
         app_process.wait()

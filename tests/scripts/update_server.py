@@ -51,12 +51,23 @@ class Handler(BaseHTTPRequestHandler):
             # Accepts the connection and never answers.
             time.sleep(SILENT_SECONDS)
             return
+        if mode == "redirect":
+            # Sends the client on to a good answer, which a client following redirects would show.
+            self.send_response(302)
+            self.send_header("Location", "/update/api/updates/latest?" + parts.query)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        status = 200
+        if mode == "error-with-answer":
+            # A server error whose body happens to read as a good answer.
+            status, mode = 500, "update"
         body = answer_for(mode, parts.query)
         if body is None:
             self.send_error(404)
             return
         data = body.encode("utf-8")
-        self.send_response(200)
+        self.send_response(status)
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()

@@ -58,7 +58,7 @@ TEST (DragMidiFile, MakesAPrivateFolderWhateverTheUmask)
     {
         ScratchFolder root ("drag-umask");
         ScopedUmask umask (mask);
-        const auto file = writePrivateDragFile (root.get(), kName, bytesOf ("MThd"));
+        const auto file = writePrivateDragFile (root.get(), kName, bytesOf ("MThd")).path();
 
         ASSERT_NE (file, juce::File()) << "umask " << std::oct << mask;
         EXPECT_EQ (file, privateDragFolder (root.get()).getChildFile (kName));
@@ -71,8 +71,8 @@ TEST (DragMidiFile, MakesAPrivateFolderWhateverTheUmask)
 TEST (DragMidiFile, ReusesItsOwnFolderForLaterDrags)
 {
     ScratchFolder root ("drag-reuse");
-    const auto first = writePrivateDragFile (root.get(), tollvane::dragMidiFileName (1), bytesOf ("one"));
-    const auto second = writePrivateDragFile (root.get(), tollvane::dragMidiFileName (2), bytesOf ("two"));
+    const auto first = writePrivateDragFile (root.get(), tollvane::dragMidiFileName (1), bytesOf ("one")).path();
+    const auto second = writePrivateDragFile (root.get(), tollvane::dragMidiFileName (2), bytesOf ("two")).path();
 
     ASSERT_NE (first, juce::File());
     ASSERT_NE (second, juce::File());
@@ -157,7 +157,9 @@ TEST (DragMidiFile, RefusesEveryPlantedFolderOrName)
         const auto folder = privateDragFolder (root.get());
         c.plant (root.get(), folder);
 
-        EXPECT_EQ (writePrivateDragFile (root.get(), kName, bytesOf ("MIDI")), juce::File());
+        const auto refused = writePrivateDragFile (root.get(), kName, bytesOf ("MIDI"));
+        EXPECT_EQ (refused.path(), juce::File());
+        EXPECT_TRUE (refused.problem.contains (folder.getFullPathName())) << "the user is told why: " << refused.problem;
         EXPECT_EQ (victim.loadFileAsString(), "precious");
         EXPECT_FALSE (root.get().getChildFile ("created-through-link").exists());
         EXPECT_FALSE (root.get().getChildFile ("elsewhere").getChildFile (kName).exists());
@@ -174,7 +176,7 @@ TEST (DragMidiFile, RefusesNamesThatLeaveTheFolder)
     for (const auto* name : { "", ".", "..", "../escape.mid", "sub/inner.mid" })
     {
         SCOPED_TRACE (name);
-        EXPECT_EQ (writePrivateDragFile (root.get(), name, bytesOf ("MIDI")), juce::File());
+        EXPECT_EQ (writePrivateDragFile (root.get(), name, bytesOf ("MIDI")).path(), juce::File());
     }
     EXPECT_FALSE (root.get().getChildFile ("escape.mid").exists());
 }

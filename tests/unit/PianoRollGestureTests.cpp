@@ -3,6 +3,7 @@
 // mouse events, reach the editor (or the drag button and, through it, the editor) and move the view.
 // The operating system's drag is replaced by a recorder. With the layout's 980 x 700 window the
 // piano roll is (36, 384, 906, 176): its vertical scrollbar's track is x 934..940, y 410..552.
+#include "rendering/DragMidiFile.h"
 #include "support/BareXServer.h"
 #include "support/EditorTestAccess.h"
 #include "support/RecordingFileDrag.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -168,6 +171,7 @@ protected:
 
     // Drag-outs write into a temporary folder of this test's own.
     ScratchFolder temporaryFolder { "gestures" };
+    ScopedEnvironment noRuntimeFolder { "XDG_RUNTIME_DIR", nullptr };
     ScopedEnvironment useTemporaryFolder { "TMPDIR", temporaryFolder.get().getFullPathName().toRawUTF8() };
     QuillfenPluginAudioProcessor processor;
     std::unique_ptr<Editor> editor;
@@ -278,6 +282,26 @@ TEST_F (PianoRollGestures, TheDragOutOffersThePrivateLoopFileFromTheEditor)
     drag.finish();
     EXPECT_EQ (drag.delayMs, 12000);
     EXPECT_FALSE (file.exists());
+}
+
+// A drag-out that cannot start says why on the drag button (and at the pointer), and the button's
+// usual tip comes back once a drag starts again.
+TEST_F (PianoRollGestures, ADragOutThatCannotStartSaysWhy)
+{
+    apply (oneBar);
+    const auto folder = tollvane::privateDragFolder (temporaryFolder.get());
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
+
+    run ({ pressAt (kButtonX, kButtonY), dragTo (kButtonX, kButtonY + 4), dragTo (500, 470), release });
+    EXPECT_TRUE (drag.offered.empty());
+    const auto tip = Access::dragMidiButton (*editor).getTooltip();
+    EXPECT_TRUE (tip.contains (folder.getFullPathName()) && tip.contains ("open to other users")) << tip;
+
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0700), 0);
+    run ({ pressAt (kButtonX, kButtonY), dragTo (kButtonX, kButtonY + 4), release });
+    EXPECT_EQ (drag.offered.size(), 1u);
+    EXPECT_EQ (Access::dragMidiButton (*editor).getTooltip(), "Drag MIDI pattern to DAW track");
 }
 
 // Whatever the gestures, the view never leaves its range. Presses land only in the piano roll and

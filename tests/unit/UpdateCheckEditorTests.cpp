@@ -72,6 +72,9 @@ TEST (UpdateCheckEditor, ShowsTheBadgeOnlyForAnAnswerWithANewVersion)
         { "an error page, then a good address", { server.url ("no-such-page"), server.url ("no-update") }, false, "0.1.0" },
         { "a 5 MB answer is none, then a good address", { server.url ("huge"), server.url ("update") }, true, "2.4.1" },
         { "no address answers", { server.refusedUrl(), server.url ("not-json") }, false, "" },
+        { "a redirect to a good answer is not followed", { server.url ("redirect") }, false, "" },
+        { "a server error's body is no answer, then a good address", { server.url ("error-with-answer"), server.url ("update") }, true, "2.4.1" },
+        { "a server error's body alone", { server.url ("error-with-answer") }, false, "" },
     };
 
     for (const auto& c : cases)

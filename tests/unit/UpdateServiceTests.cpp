@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,9 +68,26 @@ TEST (UpdateService, DevelopmentServerOnlyWhenNamedAndTheCheckCanBeTurnedOff)
         EXPECT_EQ (urls[1], "https://updates-alt.tollvane.invalid");
         EXPECT_EQ (urls[2], "");
     }
+    // Only this machine over plain HTTP with a port is a development server.
+    const std::vector<std::pair<const char*, bool>> devServers {
+        { "http://127.0.0.1:8787", true },
+        { "http://[::1]:8787", true },
+        { "http://localhost:8787/update", true },
+        { "file:///tmp/answer.json", false },
+        { "https://127.0.0.1:8787", false },
+        { "http://127.0.0.1", false },
+        { "http://127.0.0.1:", false },
+        { "http://127.0.0.1:99999", false },
+        { "http://127.0.0.1:8787@updates.example.com", false },
+        { "http://127.0.0.1.example.com:8787", false },
+        { "http://localhost:8787/?latestVersion=9", false },
+        { "http://192.168.1.10:8787", false },
+        { "ftp://localhost:21", false },
+    };
+    for (const auto& [value, accepted] : devServers)
     {
-        ScopedEnvironment named ("TOLLVANE_UPDATE_DEV_SERVER", "http://127.0.0.1:8787");
-        EXPECT_EQ (tollvane::defaultUpdateBaseUrls()[2], "http://127.0.0.1:8787");
+        ScopedEnvironment named ("TOLLVANE_UPDATE_DEV_SERVER", value);
+        EXPECT_EQ (tollvane::defaultUpdateBaseUrls()[2], accepted ? juce::String (value) : juce::String()) << value;
     }
 
     const std::vector<std::pair<const char*, bool>> switches { { nullptr, false }, { "", false }, { "0", false }, { "1", true }, { "yes", true } };
@@ -139,4 +158,63 @@ TEST (UpdateService, EndingTheChecksCancelsTheWaitingRequestAndWaitsForTheDelive
     const auto answered = delivered (*later);
     ASSERT_TRUE (answered.has_value());
     EXPECT_TRUE (answered->available);
+}
+
+// Where name lookups never get an answer: tests/scripts/update_check_unanswered_dns.sh runs these in
+// namespaces of their own, with a silent name server that lists the names it was asked for in the
+// file TOLLVANE_TEST_DNS_QUERIES names. Elsewhere they are skipped.
+namespace
+{
+juce::File dnsQueryLog()
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("TOLLVANE_TEST_DNS_QUERIES", {});
+    return path.isEmpty() ? juce::File() : juce::File (path);
+}
+
+bool waitFor (const std::function<bool()>& condition, int limitMs)
+{
+    for (int waited = 0; waited < limitMs && ! condition(); waited += 20)
+        juce::Thread::sleep (20);
+    return condition();
+}
+} // namespace
+
+TEST (UpdateServiceUnansweredDns, ThePlaceholderHostsAreNeverLookedUp)
+{
+    const auto queries = dnsQueryLog();
+    if (queries == juce::File())
+        GTEST_SKIP() << "needs the silent name server of update_check_unanswered_dns.sh";
+
+    ScopedEnvironment noDevServer ("TOLLVANE_UPDATE_DEV_SERVER", nullptr);
+    const auto result = tollvane::checkForUpdate (tollvane::defaultUpdateBaseUrls());
+    EXPECT_FALSE (result.available);
+    EXPECT_EQ (queries.loadFileAsString(), "") << "names looked up";
+}
+
+// The framework's shutdown runs on the message thread: it must not wait for a lookup that gets no
+// answer (curl's cancel does), only for a bounded moment, leaving the check to end by itself.
+TEST (UpdateServiceUnansweredDns, EndingTheChecksDoesNotWaitForALookup)
+{
+    const auto queries = dnsQueryLog();
+    if (queries == juce::File())
+        GTEST_SKIP() << "needs the silent name server of update_check_unanswered_dns.sh";
+
+    // Shared: should the test give up, the check may still deliver after it.
+    const auto delivered = std::make_shared<std::atomic<bool>> (false);
+    tollvane::launchUpdateCheck ({ "http://updates.tollvane.test:8080" }, [delivered] (UpdateCheckResult)
+                                 { *delivered = true; });
+    ASSERT_TRUE (waitFor ([&]
+                          { return queries.loadFileAsString().contains ("updates.tollvane.test"); },
+                          5000))
+        << "the lookup never reached the name server";
+
+    tollvane::endUpdateChecks();
+    EXPECT_EQ (tollvane::updateChecksRunning(), 1) << "ending the checks waited for the lookup to give up";
+    EXPECT_FALSE (delivered->load());
+
+    // The check still ends by itself, once the lookup gives up, and delivers "no update".
+    EXPECT_TRUE (waitFor ([]
+                          { return tollvane::updateChecksRunning() == 0; },
+                          30000));
+    EXPECT_TRUE (delivered->load());
 }
