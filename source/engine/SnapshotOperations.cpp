@@ -1,5 +1,6 @@
 // The processor's note-list publication: the processed snapshots and the modifier switches.
 #include "engine/MidiModifiers.h"
+#include "engine/SamePitchOverlaps.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -8,7 +9,8 @@ tollvane::NoteListPtr modifiedCopyOf (const tollvane::NoteListPtr& source, int l
 {
     static const tollvane::NoteList kEmptyNotes;
     const auto& notes = source != nullptr ? *source : kEmptyNotes;
-    return std::make_shared<const tollvane::NoteList> (tollvane::applyMidiModifiers (notes, lengthSteps, reverse, legato));
+    // What plays, shows and exports is this list: a capture's variation may double or overlap notes.
+    return std::make_shared<const tollvane::NoteList> (tollvane::resolveSamePitchOverlaps (tollvane::applyMidiModifiers (notes, lengthSteps, reverse, legato)));
 }
 } // namespace
 
