@@ -136,10 +136,15 @@ void QuillfenPluginAudioProcessorEditor::stepTransposition (int semitones)
 {
     const auto transposed = transposedBy (processor.transposeSemitones.load(), semitones);
     if (processor.transposeSemitones.exchange (transposed) != transposed)
+    {
         processor.transposeNotesOffRequested.store (true); // notes sounding at the old pitch stop
+        // Notes that meet at 0 or 127 are resolved for the pitches they now sound at.
+        processor.rebuildPreviewProcessedSnapshot();
+        processor.rebuildCapturedProcessedSnapshot();
+    }
 
     // The pattern is transposed where it is played, shown and exported, so only the view follows.
-    bringShownNotesIntoView();
+    reloadShownNotes();
 
     pianoRollCacheKey.scrollQuarters = -1;
     pianoRollCacheKey.lowestNote = -1;

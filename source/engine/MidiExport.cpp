@@ -10,13 +10,8 @@ void buildPreviewMidiFile (const NoteList& notes, int lengthSteps, juce::MidiFil
 {
     const auto loopEndTick = std::max (ticksAtStep (lengthSteps), (juce::int64) 1);
 
-    // Pitches held at 0 or 127 may meet notes of the same pitch there.
-    auto transposed = notes;
-    for (auto& note : transposed)
-        note.noteNumber = std::clamp (note.noteNumber + transposeSemitones, 0, 127);
-
     juce::MidiMessageSequence track;
-    for (const auto& note : resolveSamePitchOverlaps (transposed))
+    for (const auto& note : resolveSamePitchOverlaps (notes, transposeSemitones))
     {
         const auto onTick = std::max (ticksAtStep (note.startStep), (juce::int64) 0);
 
@@ -30,7 +25,7 @@ void buildPreviewMidiFile (const NoteList& notes, int lengthSteps, juce::MidiFil
         const auto endTick = ticksAtStep ((juce::int64) note.startStep + note.lengthSteps);
         const auto offTick = std::min (std::max (endTick, onTick + 1), loopEndTick);
 
-        const auto pitch = note.noteNumber;
+        const auto pitch = std::clamp (note.noteNumber + transposeSemitones, 0, 127);
         const auto velocity = std::clamp (juce::roundToInt (note.velocity * 127.0f), 1, 127);
         track.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) velocity), (double) onTick);
         track.addEvent (juce::MidiMessage::noteOff (1, pitch, (juce::uint8) 0), (double) offTick);

@@ -5,17 +5,20 @@
 
 namespace tollvane
 {
-NoteList resolveSamePitchOverlaps (const NoteList& notes)
+NoteList resolveSamePitchOverlaps (const NoteList& notes, int transposeSemitones)
 {
+    const auto sounding = [transposeSemitones] (const PreviewNote& note)
+    { return std::clamp (note.noteNumber + transposeSemitones, 0, 127); };
+
     // Each pitch's notes in time order; of notes starting together, the first in the list first.
     std::vector<size_t> byPitch (notes.size());
     std::iota (byPitch.begin(), byPitch.end(), (size_t) 0);
-    std::sort (byPitch.begin(), byPitch.end(), [&notes] (size_t a, size_t b)
+    std::sort (byPitch.begin(), byPitch.end(), [&notes, &sounding] (size_t a, size_t b)
                {
                    const auto& x = notes[a];
                    const auto& y = notes[b];
-                   if (x.noteNumber != y.noteNumber)
-                       return x.noteNumber < y.noteNumber;
+                   if (sounding (x) != sounding (y))
+                       return sounding (x) < sounding (y);
                    if (x.startStep != y.startStep)
                        return x.startStep < y.startStep;
                    return a < b; });
@@ -26,7 +29,7 @@ NoteList resolveSamePitchOverlaps (const NoteList& notes)
     for (const auto index : byPitch)
     {
         const auto& note = notes[index];
-        if (kept != nullptr && kept->noteNumber == note.noteNumber)
+        if (kept != nullptr && sounding (*kept) == sounding (note))
         {
             if (kept->startStep == note.startStep)
             {

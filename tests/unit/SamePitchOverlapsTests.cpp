@@ -2,7 +2,7 @@
 // note lists, the MIDI file built from a transposed loop, and the processor's varied capture.
 #include "engine/MidiExport.h"
 #include "engine/SamePitchOverlaps.h"
-#include "processor/PluginProcessor.h"
+#include "support/EditorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,19 @@ using tollvane::NoteList;
 
 namespace
 {
-// The first two notes of one pitch that sound at the same time, as text; empty when none do.
-std::string firstSamePitchOverlap (const NoteList& notes)
+// The first two notes that sound at the same time at one pitch (moved by the transposition and
+// held inside 0..127), as text; empty when none do.
+std::string firstSamePitchOverlap (const NoteList& notes, int transposeSemitones = 0)
 {
+    const auto sounding = [transposeSemitones] (const tollvane::PreviewNote& note)
+    { return std::clamp (note.noteNumber + transposeSemitones, 0, 127); };
     for (size_t i = 0; i < notes.size(); ++i)
         for (size_t j = i + 1; j < notes.size(); ++j)
         {
             const auto& a = notes[i];
             const auto& b = notes[j];
-            if (a.noteNumber == b.noteNumber && a.startStep < b.startStep + b.lengthSteps && b.startStep < a.startStep + a.lengthSteps)
-                return "pitch " + std::to_string (a.noteNumber) + " at steps " + std::to_string (a.startStep) + " and " + std::to_string (b.startStep);
+            if (sounding (a) == sounding (b) && a.startStep < b.startStep + b.lengthSteps && b.startStep < a.startStep + a.lengthSteps)
+                return "pitch " + std::to_string (sounding (a)) + " at steps " + std::to_string (a.startStep) + " and " + std::to_string (b.startStep);
         }
     return {};
 }
@@ -71,6 +74,7 @@ TEST (SamePitchOverlaps, ResolveAsTheirTableSays)
     {
         const char* what;
         NoteList notes, expected;
+        int transpose = 0;
     };
     const Case cases[] {
         { "nothing", {}, {} },
@@ -82,9 +86,12 @@ TEST (SamePitchOverlaps, ResolveAsTheirTableSays)
         { "a long note is cut by the nearest later note", { { 0, 16, 60, 0.8f }, { 8, 1, 60, 0.8f }, { 4, 1, 60, 0.8f } }, { { 0, 4, 60, 0.8f }, { 8, 1, 60, 0.8f }, { 4, 1, 60, 0.8f } } },
         { "a duplicate and a later note: merged, then cut", { { 0, 8, 60, 0.5f }, { 0, 6, 60, 0.7f }, { 3, 2, 60, 0.2f } }, { { 0, 3, 60, 0.7f }, { 3, 2, 60, 0.2f } } },
         { "the notes keep their order, a merged note in the place of the first", { { 8, 1, 64, 0.8f }, { 0, 2, 67, 0.8f }, { 0, 4, 60, 0.5f }, { 0, 2, 67, 0.9f } }, { { 8, 1, 64, 0.8f }, { 0, 2, 67, 0.9f }, { 0, 4, 60, 0.5f } } },
+        { "notes transposed onto 127 meet there, keeping their own pitches", { { 0, 8, 120, 0.8f }, { 2, 4, 125, 0.8f } }, { { 0, 2, 120, 0.8f }, { 2, 4, 125, 0.8f } }, 12 },
+        { "notes transposed onto 0 at one start merge", { { 4, 4, 3, 0.8f }, { 4, 2, 8, 0.5f } }, { { 4, 4, 3, 0.8f } }, -10 },
+        { "a transposition inside the range changes nothing", { { 0, 8, 60, 0.8f }, { 2, 4, 62, 0.8f } }, { { 0, 8, 60, 0.8f }, { 2, 4, 62, 0.8f } }, 24 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (tollvane::resolveSamePitchOverlaps (c.notes), c.expected) << c.what;
+        EXPECT_EQ (tollvane::resolveSamePitchOverlaps (c.notes, c.transpose), c.expected) << c.what;
 }
 
 // Transposition holds pitches inside 0..127, where notes of different pitches may meet.
@@ -131,4 +138,31 @@ TEST (SamePitchOverlaps, AVariedCapturePlaysAndExportsNone)
                 EXPECT_EQ (firstOverlapInMidiFile (exported.getMemoryBlock()), "") << where;
             }
     EXPECT_GT (variedCaptures, 0) << "the transform added notes";
+}
+
+// TRN moves the loop up to five octaves, holding the top notes at 127: what then plays (the
+// processed snapshot) and what COPY and the drag export hold no notes meeting there. Two bars of
+// chorus chords in style 3 hold eleven such meetings.
+TEST (SamePitchOverlaps, ALoopTransposedToTheTopPlaysAndExportsNone)
+{
+    tollvane::test::EditorHarness h;
+    const std::pair<const char*, float> settings[] { { "section", 1.0f }, { "style", 2.0f }, { "playMode", 0.0f }, { "fillLength", 1.0f } };
+    for (const auto& [id, value] : settings)
+    {
+        auto* parameter = h.processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+    h.close();
+    h.open();
+    for (int i = 0; i < 5; ++i)
+        h.click ("transposeUpButton");
+    ASSERT_EQ (h.processor.transposeSemitones.load(), 60);
+
+    const auto played = h.processor.previewProcessedSnapshot.load();
+    ASSERT_NE (played, nullptr);
+    EXPECT_EQ (firstSamePitchOverlap (*played, 60), "");
+    EXPECT_EQ (EditorTestAccess::pianoRollNotes (*h.editor), played) << "the roll shows what plays";
+    juce::MemoryOutputStream exported;
+    ASSERT_TRUE (h.processor.writePreviewMidiToStream (exported));
+    EXPECT_EQ (firstOverlapInMidiFile (exported.getMemoryBlock()), "");
 }
