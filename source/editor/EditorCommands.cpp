@@ -127,6 +127,8 @@ void QuillfenPluginAudioProcessorEditor::zoomHorizontally (bool zoomIn)
 void QuillfenPluginAudioProcessorEditor::zoomVertically (int step)
 {
     verticalZoomIndex = verticalZoomStepped (verticalZoomIndex, step);
+    fitKeyboardToWidth(); // the keyboard shows the roll's new span
+    repaint (keyboard.getBounds());
     invalidatePianoRoll();
 }
 
@@ -134,12 +136,15 @@ void QuillfenPluginAudioProcessorEditor::stepTransposition (int semitones)
 {
     const auto transposed = transposedBy (processor.transposeSemitones.load(), semitones);
     if (processor.transposeSemitones.exchange (transposed) != transposed)
+    {
         processor.transposeNotesOffRequested.store (true); // notes sounding at the old pitch stop
+        // Notes that meet at 0 or 127 are resolved for the pitches they now sound at.
+        processor.rebuildPreviewProcessedSnapshot();
+        processor.rebuildCapturedProcessedSnapshot();
+    }
 
     // The pattern is transposed where it is played, shown and exported, so only the view follows.
-    lowestVisibleNote = lowestNoteForTransposition (transposed);
-    keyboard.setAvailableRange (std::clamp (lowestVisibleNote, 0, 127), std::clamp (lowestVisibleNote + 72, 0, 127));
-    keyboard.setLowestVisibleKey (lowestVisibleNote);
+    reloadShownNotes();
 
     pianoRollCacheKey.scrollQuarters = -1;
     pianoRollCacheKey.lowestNote = -1;
@@ -179,15 +184,11 @@ void QuillfenPluginAudioProcessorEditor::toggleLock()
         lockedVariationValue = locked ? variation->getValue() : -1.0f;
 }
 
-void QuillfenPluginAudioProcessorEditor::toggleSettingsPage()
-{
-    settingsVisible = ! settingsVisible;
-    resized();
-    repaint();
-}
+void QuillfenPluginAudioProcessorEditor::toggleSettingsPage() { setSettingsPageVisible (! settingsVisible); }
 
 void QuillfenPluginAudioProcessorEditor::invalidatePianoRoll()
 {
+    bringShownNotesIntoView();
     pianoRollCacheKey.lowestNote = -1;
     repaint (pianoRollBounds);
 }

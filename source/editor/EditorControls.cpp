@@ -59,6 +59,8 @@ void QuillfenPluginAudioProcessorEditor::styleKeyboard()
     using namespace tollvane::palette;
     keyboard.setAvailableRange (juce::jlimit (0, 127, lowestVisibleNote), juce::jlimit (0, 127, lowestVisibleNote + 72));
     keyboard.setKeyWidth (22.0f);
+    // It shows the piano roll's range and nothing else, so it never scrolls on its own.
+    keyboard.setScrollButtonsVisible (false);
     keyboard.setOpaque (true);
     // The keys are named as the piano roll names its lanes (note 60 is C4), not with the
     // framework's default octave numbering, which would call the same key C3.

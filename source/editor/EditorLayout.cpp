@@ -1,5 +1,4 @@
 #include "editor/EditorLayout.h"
-#include "rendering/PianoRollGeometry.h"
 
 namespace tollvane::layout
 {
@@ -206,16 +205,11 @@ SettingsPageLayout computeSettingsPageLayout (int width, int height)
     return s;
 }
 
-KeyboardFit fitKeyboard (int lowestVisibleNote, int keyboardWidth)
+KeyboardFit fitKeyboard (int lowestVisibleNote, int span)
 {
-    const int lo = lowestVisibleNote;
-    const int hi = juce::jmin (lo, 55) + 72;
     KeyboardFit fit;
-    for (int n = lo; n <= hi; ++n)
-        fit.whiteKeys += tollvane::pianoroll::isBlackKey (n) ? 0 : 1;
-    fit.lowestNote = juce::jlimit (0, 127, lo);
-    fit.highestNote = juce::jlimit (0, 127, hi);
-    fit.keyWidth = (float) keyboardWidth / (float) juce::jmax (fit.whiteKeys, 1);
+    fit.lowestNote = juce::jlimit (0, 127, lowestVisibleNote);
+    fit.highestNote = juce::jlimit (fit.lowestNote, 127, lowestVisibleNote + span);
     return fit;
 }
 } // namespace tollvane::layout

@@ -44,14 +44,12 @@ struct SettingsPageLayout
 
 SettingsPageLayout computeSettingsPageLayout (int width, int height);
 
-// The on-screen keyboard shows 72 semitones from the piano roll's lowest note, cut at 127, and
-// stretches its white keys over its whole width.
+// The on-screen keyboard shows the piano roll's notes: `span` semitones from its lowest note, cut
+// at 127. The editor stretches that range's keys over the keyboard's whole width.
 struct KeyboardFit
 {
     int lowestNote = 0, highestNote = 0; // the range to show, each clamped to 0..127
-    int whiteKeys = 0;
-    float keyWidth = 0.0f;
 };
 
-KeyboardFit fitKeyboard (int lowestVisibleNote, int keyboardWidth);
+KeyboardFit fitKeyboard (int lowestVisibleNote, int span);
 } // namespace tollvane::layout

@@ -74,17 +74,6 @@ void QuillfenPluginAudioProcessorEditor::resized()
     applyPageVisibility();
 }
 
-void QuillfenPluginAudioProcessorEditor::fitKeyboardToWidth()
-{
-    const auto fit = tollvane::layout::fitKeyboard (lowestVisibleNote, keyboard.getWidth());
-    if (keyboard.getRangeStart() != fit.lowestNote || keyboard.getRangeEnd() != fit.highestNote)
-        keyboard.setAvailableRange (fit.lowestNote, fit.highestNote);
-    // A keyboard squeezed to nothing keeps its last key width: the framework divides by it.
-    if (fit.keyWidth > 0.0f && keyboard.getKeyWidth() != fit.keyWidth)
-        keyboard.setKeyWidth (fit.keyWidth);
-    keyboard.setLowestVisibleKey (lowestVisibleNote);
-}
-
 void QuillfenPluginAudioProcessorEditor::applyPageVisibility()
 {
     const bool main = ! settingsVisible;
@@ -121,6 +110,14 @@ void QuillfenPluginAudioProcessorEditor::visibilityChanged()
 
 void QuillfenPluginAudioProcessorEditor::setSettingsPageVisible (bool shouldShow)
 {
+    // A LEARN left listening behind a closed page would bind the next controller unseen.
+    if (! shouldShow && learnSlot >= 0)
+    {
+        const auto listening = learnSlot;
+        learnSlot = -1;
+        updateMidiLearnButtonText (listening);
+    }
+
     settingsVisible = shouldShow;
     resized();
     repaint();

@@ -14,9 +14,8 @@ inline int zoomedIn (int index) { return index < -1 ? 0 : std::min (index + 1, 4
 inline int zoomedOut (int index) { return index < 1 ? 0 : (index <= 4 ? index - 1 : 4); }
 inline int verticalZoomStepped (int index, int step) { return std::clamp (index + step, -2, 2); }
 
-// Transposition of the pattern in semitones, and the lowest key shown for it.
+// Transposition of the pattern in semitones.
 inline int transposedBy (int semitones, int step) { return std::clamp (semitones + step, -24, 60); }
-inline int lowestNoteForTransposition (int semitones) { return std::min (semitones + 48, 55); }
 
 inline int captureOctaveShifted (int shift, int step) { return std::clamp (shift + step, -24, 24); }
 

@@ -81,6 +81,7 @@ void QuillfenPluginAudioProcessorEditor::timerCallback()
         }
         lastSnapshotVersion = version;
     }
+    bringShownNotesIntoView();
 
     followPlayhead (playing, wasPlaying, snapshotChanged);
 }

@@ -232,6 +232,7 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
     processor.regeneratePreviewPattern();
     pianoRollNotes = processor.previewProcessedSnapshot.load();
     pianoRollLengthSteps = juce::jmax (1, processor.previewLengthSteps.load());
+    bringShownNotesIntoView();
 
     grainSeed = 0;
     grainStrength = 0.8f;

@@ -67,6 +67,7 @@ private:
     void beginUpdateCheck();
     void beginUpdateCheck (const juce::StringArray& baseUrls);
     void scrollNotesTo (int lowestNote);
+    void bringShownNotesIntoView();
     tollvane::pianoroll::PianoRollView currentPianoRollView() const;
 
     // Construction steps (EditorControls.cpp) and layout helpers (EditorResized.cpp).
@@ -168,6 +169,10 @@ private:
     juce::Image pianoRollImage;
     PianoRollCacheKey pianoRollCacheKey;
     int lowestVisibleNote = 48;
+    // The notes and transposition the view was last brought to; until they change, the view stays
+    // wherever the musician scrolled it.
+    tollvane::NoteListPtr notesBroughtIntoView;
+    int transpositionBroughtIntoView = 0;
     tollvane::NoteListPtr pianoRollNotes;
     int pianoRollLengthSteps = 16;
     int detectFlashTicks = 0;

@@ -1,5 +1,7 @@
 #include "engine/MidiExport.h"
 
+#include "engine/SamePitchOverlaps.h"
+
 #include <algorithm>
 
 namespace tollvane
@@ -9,7 +11,7 @@ void buildPreviewMidiFile (const NoteList& notes, int lengthSteps, juce::MidiFil
     const auto loopEndTick = std::max (ticksAtStep (lengthSteps), (juce::int64) 1);
 
     juce::MidiMessageSequence track;
-    for (const auto& note : notes)
+    for (const auto& note : resolveSamePitchOverlaps (notes, transposeSemitones))
     {
         const auto onTick = std::max (ticksAtStep (note.startStep), (juce::int64) 0);
 

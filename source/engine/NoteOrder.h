@@ -14,7 +14,7 @@ inline bool comesBeforeInTime (const PreviewNote& a, const PreviewNote& b) noexc
     return a.noteNumber < b.noteNumber;
 }
 
-// Pitch order: pitch, then start, then longer first. The generator merges overlaps in this order.
+// Pitch order: pitch, then start, then longer first.
 inline bool comesBeforeInPitch (const PreviewNote& a, const PreviewNote& b) noexcept
 {
     if (a.noteNumber != b.noteNumber)

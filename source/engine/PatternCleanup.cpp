@@ -1,5 +1,4 @@
-// Passes that finish the loop: a groove when nothing survived, the cadence, the final limits and
-// the merge of same-pitch notes.
+// Passes that finish the loop: a groove when nothing survived, the cadence and the final limits.
 #include "engine/NoteOrder.h"
 #include "engine/PatternContext.h"
 
@@ -69,36 +68,5 @@ void clampIntoLoop (NoteList& notes, const PatternSettings& settings)
         note.noteNumber = clampPitch (note.noteNumber);
         note.velocity = clampVelocity (note.velocity);
     }
-}
-
-NoteList mergeSamePitchNotes (NoteList notes)
-{
-    sortByPitch (notes);
-
-    NoteList merged;
-    merged.reserve (notes.size());
-    for (const auto& note : notes)
-    {
-        if (merged.empty() || merged.back().noteNumber != note.noteNumber)
-        {
-            merged.push_back (note);
-            continue;
-        }
-
-        auto& last = merged.back();
-        if (last.startStep == note.startStep)
-        {
-            // Doubled note: keep one, as long and as loud as the larger of the two.
-            last.lengthSteps = std::max (last.lengthSteps, note.lengthSteps);
-            last.velocity = std::max (last.velocity, note.velocity);
-            continue;
-        }
-
-        // A later note of the same pitch cuts the one still sounding.
-        if (last.startStep + last.lengthSteps > note.startStep)
-            last.lengthSteps = std::max (note.startStep - last.startStep, 1);
-        merged.push_back (note);
-    }
-    return merged;
 }
 } // namespace tollvane::pattern

@@ -109,5 +109,4 @@ NoteList applyDensity (const NoteList& notes, const PatternSettings& settings, P
 void addFallbackGroove (NoteList& notes, const PatternSettings& settings);
 void addCadence (NoteList& notes, const PatternSettings& settings);
 void clampIntoLoop (NoteList& notes, const PatternSettings& settings);
-NoteList mergeSamePitchNotes (NoteList notes);
 } // namespace tollvane::pattern

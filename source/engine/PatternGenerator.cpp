@@ -2,6 +2,7 @@
 
 #include "engine/NoteOrder.h"
 #include "engine/PatternContext.h"
+#include "engine/SamePitchOverlaps.h"
 
 namespace tollvane
 {
@@ -56,7 +57,7 @@ PatternResult generatePattern (const PatternInputs& inputs)
     clampIntoLoop (notes, settings);
 
     PatternResult result;
-    result.notes = mergeSamePitchNotes (std::move (notes));
+    result.notes = resolveSamePitchOverlaps (notes);
     sortByTime (result.notes);
     result.lengthSteps = settings.loopSteps;
     return result;

@@ -1,14 +1,18 @@
 // The processor's note-list publication: the processed snapshots and the modifier switches.
 #include "engine/MidiModifiers.h"
+#include "engine/SamePitchOverlaps.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
-tollvane::NoteListPtr modifiedCopyOf (const tollvane::NoteListPtr& source, int lengthSteps, bool reverse, bool legato)
+tollvane::NoteListPtr modifiedCopyOf (const tollvane::NoteListPtr& source, int lengthSteps, bool reverse, bool legato, int transposeSemitones)
 {
     static const tollvane::NoteList kEmptyNotes;
     const auto& notes = source != nullptr ? *source : kEmptyNotes;
-    return std::make_shared<const tollvane::NoteList> (tollvane::applyMidiModifiers (notes, lengthSteps, reverse, legato));
+    // What plays, shows and exports is this list: a capture's variation may double or overlap
+    // notes, and the transposition may move notes of different pitches onto 0 or 127.
+    const auto modified = tollvane::applyMidiModifiers (notes, lengthSteps, reverse, legato);
+    return std::make_shared<const tollvane::NoteList> (tollvane::resolveSamePitchOverlaps (modified, transposeSemitones));
 }
 } // namespace
 
@@ -22,7 +26,8 @@ void QuillfenPluginAudioProcessor::rebuildPreviewProcessedSnapshot()
     previewProcessedSnapshot.publish (modifiedCopyOf (previewSourceSnapshot.load(),
                                                       previewLengthSteps.load(),
                                                       reverseMidiEnabled.load(),
-                                                      legatoEnabled.load()));
+                                                      legatoEnabled.load(),
+                                                      transposeSemitones.load()));
     previewSnapshotVersion.fetch_add (1);
 }
 
@@ -31,7 +36,8 @@ void QuillfenPluginAudioProcessor::rebuildCapturedProcessedSnapshot()
     capturedProcessedSnapshot.publish (modifiedCopyOf (capturedSourceSnapshot.load(),
                                                        capturedLengthSteps.load(),
                                                        reverseMidiEnabled.load(),
-                                                       legatoEnabled.load()));
+                                                       legatoEnabled.load(),
+                                                       transposeSemitones.load()));
 }
 
 void QuillfenPluginAudioProcessor::setReverseMidiEnabled (bool enabled)

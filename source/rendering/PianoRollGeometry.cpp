@@ -161,6 +161,33 @@ int shownPitch (int noteNumber, int transposeSemitones) noexcept
     return juce::jmax (juce::jmin (noteNumber + transposeSemitones, 127), 0);
 }
 
+int lowestNoteShowing (const tollvane::NoteList& notes, int transposeSemitones, int lowestVisibleNote, int span) noexcept
+{
+    if (notes.empty())
+        return lowestVisibleNote;
+
+    auto lowest = 127, highest = 0;
+    for (const auto& note : notes)
+    {
+        const auto pitch = shownPitch (note.noteNumber, transposeSemitones);
+        lowest = juce::jmin (lowest, pitch);
+        highest = juce::jmax (highest, pitch);
+    }
+
+    const auto maxLow = juce::jmax (127 - span, 0);
+    if (lowest >= lowestVisibleNote && highest <= lowestVisibleNote + span)
+        return lowestVisibleNote;
+    if (highest - lowest > span)
+        return juce::jlimit (0, maxLow, lowest);
+
+    // Any bottom lane from highest - span up to lowest shows them all; the one nearest the
+    // current view is the smallest move, and a C close to it reads better.
+    const auto target = lowest < lowestVisibleNote ? lowest : highest - span;
+    const auto octaveC = lowest < lowestVisibleNote ? target - target % 12 : target + (12 - target % 12) % 12;
+    const auto low = (octaveC >= highest - span && octaveC <= lowest) ? octaveC : target;
+    return juce::jlimit (0, maxLow, low);
+}
+
 std::optional<juce::Rectangle<float>> noteRectangle (const PianoRollView& view,
                                                      const tollvane::PreviewNote& note,
                                                      int transposeSemitones) noexcept

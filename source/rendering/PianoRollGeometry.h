@@ -101,6 +101,12 @@ std::vector<OctaveLabel> octaveLabels (const PianoRollView& view);
 // A note's pitch as shown: transposed, then held within 0..127.
 int shownPitch (int noteNumber, int transposeSemitones) noexcept;
 
+// The bottom lane that brings the shown notes into a view of `span` semitones above it. A view
+// that already shows them all stays where it is; otherwise it moves as little as it must, onto a
+// C where that still shows them all, and shows the lowest notes first when they cannot all fit.
+// No notes keep the view. The result lies within 0..127 - span.
+int lowestNoteShowing (const tollvane::NoteList& notes, int transposeSemitones, int lowestVisibleNote, int span) noexcept;
+
 // The rectangle of a note in editor coordinates, or nothing when it lies outside the view.
 std::optional<juce::Rectangle<float>> noteRectangle (const PianoRollView& view,
                                                      const tollvane::PreviewNote& note,

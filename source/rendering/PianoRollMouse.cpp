@@ -21,6 +21,10 @@ constexpr int kPianoRollStartDistance = 8;
 
 void QuillfenPluginAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
+    // The settings page covers the piano roll: nothing behind it reacts.
+    if (settingsVisible)
+        return;
+
     const auto e = event.getEventRelativeTo (this);
 
     if (pianoRollBounds.contains (e.getPosition()))
@@ -56,6 +60,9 @@ void QuillfenPluginAudioProcessorEditor::mouseDown (const juce::MouseEvent& even
 
 void QuillfenPluginAudioProcessorEditor::mouseDrag (const juce::MouseEvent& event)
 {
+    if (settingsVisible)
+        return;
+
     const auto e = event.getEventRelativeTo (this);
     const auto view = currentPianoRollView();
 
@@ -125,7 +132,7 @@ void QuillfenPluginAudioProcessorEditor::mouseUp (const juce::MouseEvent&)
 void QuillfenPluginAudioProcessorEditor::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
     const auto e = event.getEventRelativeTo (this);
-    if (! pianoRollBounds.contains (e.getPosition()))
+    if (settingsVisible || ! pianoRollBounds.contains (e.getPosition()))
         return;
 
     const auto view = currentPianoRollView();
@@ -154,18 +161,4 @@ void QuillfenPluginAudioProcessorEditor::mouseWheelMove (const juce::MouseEvent&
 pianoroll::PianoRollView QuillfenPluginAudioProcessorEditor::currentPianoRollView() const
 {
     return pianoroll::makePianoRollView (pianoRollBounds, pianoRollLengthSteps, horizontalZoomIndex, verticalZoomIndex, scrollSteps, lowestVisibleNote);
-}
-
-void QuillfenPluginAudioProcessorEditor::scrollNotesTo (int low)
-{
-    if (low == lowestVisibleNote)
-        return;
-
-    // The on-screen keyboard follows the piano roll's note range.
-    lowestVisibleNote = low;
-    keyboard.setAvailableRange (low, std::min (low + pianoroll::noteSpanForVerticalZoom (verticalZoomIndex), 127));
-    keyboard.setLowestVisibleKey (low);
-    pianoRollCacheKey.lowestNote = -1;
-    repaint (pianoRollBounds);
-    repaint (keyboard.getBounds());
 }

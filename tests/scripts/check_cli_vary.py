@@ -125,8 +125,15 @@ def check_variation_adds(tool, folder):
     loop, _ = vary(tool, take, out, settings)
     shifted = [(s, l, p - 12, v) for s, l, p, v in TAKE_NOTES]
     remaining = as_tuples(loop["notes"])
-    for note in shifted:
-        assert note in remaining, (note, remaining)
+    for start, length, pitch, velocity in shifted:
+        # Each played note stays where it was; an added note of its pitch that starts while it
+        # sounds ends it there, and one that starts with it merges into it (the longer, the louder).
+        kept = [n for n in remaining if n[0] == start and n[2] == pitch]
+        assert len(kept) == 1, ((start, length, pitch, velocity), remaining)
+        note = kept[0]
+        assert note[3] >= velocity, (note, velocity)
+        if note[1] < length:
+            assert any(n[2] == pitch and n[0] == start + note[1] for n in remaining), (note, remaining)
         remaining.remove(note)
     assert len(remaining) >= len(TAKE_NOTES), "every note gets at least an echo at density 100"
     again, _ = vary(tool, take, out, settings)

@@ -1,6 +1,7 @@
 // The capture transform: the pure function on note lists, and the processor operation that feeds it
 // from the knobs.
 #include "engine/CaptureTransform.h"
+#include "engine/SamePitchOverlaps.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -257,7 +258,7 @@ TEST (CaptureTransform, RepeatsExactlyAndLockHoldsTheList)
     processor.captureTransposeSemitones.store (12);
     processor.applyTransformToCapture();
     EXPECT_EQ (processor.capturedNotes, first);
-    EXPECT_EQ (*processor.getCapturedNotesSnapshot(), (processor.applyMidiModifiers (first, 16, false, false)));
+    EXPECT_EQ (*processor.getCapturedNotesSnapshot(), tollvane::resolveSamePitchOverlaps (processor.applyMidiModifiers (first, 16, false, false)));
 }
 
 TEST (CaptureTransform, DoesNothingWithoutARecording)

@@ -210,18 +210,26 @@ TEST_F (EditorLayoutTest, KeyboardWhiteKeysFillItsWidth)
     }
 }
 
-TEST (EditorLayoutArithmetic, KeyboardFitCountsWhiteKeysAndCutsTheRangeAt127)
+TEST (EditorLayoutArithmetic, KeyboardFitShowsTheRollsSpanCutAt127)
 {
-    const auto fit = tollvane::layout::fitKeyboard (48, 896);
-    EXPECT_EQ (fit.lowestNote, 48);
-    EXPECT_EQ (fit.highestNote, 120);
-    EXPECT_EQ (fit.whiteKeys, 43);
-    EXPECT_NEAR (fit.keyWidth, 20.84f, 0.005f);
-
-    const auto high = tollvane::layout::fitKeyboard (70, 896);
-    EXPECT_EQ (high.highestNote, 127);
-    EXPECT_EQ (high.whiteKeys, 34); // from A#4: B4, four whole octaves, then C..G at the top: 1 + 28 + 5
-    EXPECT_EQ (tollvane::layout::fitKeyboard (48, 0).keyWidth, 0.0f);
+    struct Case
+    {
+        int lowestVisibleNote, span, lowestNote, highestNote;
+    };
+    const Case cases[] {
+        { 48, 72, 48, 120 },
+        { 70, 72, 70, 127 },
+        { 48, 36, 48, 84 },
+        { 31, 96, 31, 127 },
+        { -3, 72, 0, 69 },
+        { 130, 72, 127, 127 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto fit = tollvane::layout::fitKeyboard (c.lowestVisibleNote, c.span);
+        EXPECT_EQ (fit.lowestNote, c.lowestNote) << c.lowestVisibleNote << " + " << c.span;
+        EXPECT_EQ (fit.highestNote, c.highestNote) << c.lowestVisibleNote << " + " << c.span;
+    }
 }
 
 // Sizes the window never has still give components no negative size.

@@ -53,13 +53,6 @@ TEST (EditorRules, SteppersStopAtTheirEnds)
         EXPECT_EQ (c.step (c.from), c.to) << c.name;
 }
 
-TEST (EditorRules, KeyboardFollowsTheTranspositionUpToNote55)
-{
-    const std::pair<int, int> cases[] { { -24, 24 }, { -12, 36 }, { 0, 48 }, { 7, 55 }, { 60, 55 } };
-    for (const auto& [semitones, lowest] : cases)
-        EXPECT_EQ (lowestNoteForTransposition (semitones), lowest) << semitones;
-}
-
 TEST (EditorRules, BarCounts)
 {
     const std::pair<int, int> tooltipCases[] { { 0, 0 }, { 1, 1 }, { 16, 1 }, { 17, 2 }, { 32, 2 }, { 255, 16 }, { 256, 16 }, { 300, 16 } };

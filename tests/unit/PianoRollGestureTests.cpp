@@ -240,6 +240,31 @@ TEST_F (PianoRollGestures, MoveTheViewAsTheirTableSays)
     }
 }
 
+// The settings page covers the piano roll: presses, drags and wheel turns over its blank lower
+// half reach the editor, and nothing behind the page reacts to them.
+TEST_F (PianoRollGestures, NothingBehindTheSettingsPageReacts)
+{
+    editor->buttonClicked (dynamic_cast<juce::Button*> (Access::child (*editor, "settingsButton")));
+    ASSERT_TRUE (Access::settingsVisible (*editor));
+
+    const std::vector<std::vector<Action>> gestures {
+        { pressAt (400, 470), dragTo (406, 476), dragTo (600, 476), release },
+        { pressAt (400, 470), dragTo (300, 470), release },
+        { pressAt (937, 540), dragTo (937, 420), release },
+        { wheelAt (400, 470, 0, 1.0f), shiftWheelAt (400, 470, 0, -1.0f), wheelAt (400, 470, 2.0f, 0) },
+    };
+    for (size_t i = 0; i < gestures.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        apply (fourBarsZoomed);
+        run (gestures[i]);
+        EXPECT_EQ (Access::lowestVisibleNote (*editor), 48);
+        EXPECT_EQ (Access::scrollSteps (*editor), 10.0f);
+        EXPECT_TRUE (drag.offered.empty()) << "no MIDI file dragged from behind the page";
+        drag.finish();
+    }
+}
+
 TEST_F (PianoRollGestures, TheKeyboardFollowsTheNoteRange)
 {
     apply ({ 16, 0, 0, 0 });
