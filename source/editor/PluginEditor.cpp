@@ -201,6 +201,7 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
     dragMidiButton.setTooltip ("Drag MIDI pattern to DAW track");
     lockButton.setClickingTogglesState (true);
     lockButton.setTooltip ("Lock pattern to prevent variation changes");
+    showLockState();
     octaveDownButton.setTooltip ("Shift captured notes down one octave");
     octaveUpButton.setTooltip ("Shift captured notes up one octave");
     verticalZoomOutButton.setTooltip ("Zoom out vertically (show more octaves)");
