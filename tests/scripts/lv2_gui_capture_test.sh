@@ -26,7 +26,7 @@ exec 3<>"$work/stdin"
 # jalv.gtk3 shows the plug-in's own window; commands still go to it through file descriptor 3.
 # Any further arguments (-l STATE) go to jalv.
 open_jalv() {
-    stdbuf -o0 -e0 jalv.gtk3 -n tollvane "$@" "$uri" <"$work/stdin" >>"$work/jalv.log" 2>&1 &
+    stdbuf -o0 -e0 jalv.gtk3 --jack-name=tollvane "$@" "$uri" <"$work/stdin" >>"$work/jalv.log" 2>&1 &
     jalv_pid=$!
     jack_children+=("$jalv_pid")
     wait_for_port tollvane:in
@@ -52,10 +52,15 @@ save_jalv_state() {
     sleep 0.1
     xdotool click 1
     sleep 0.5
-    xdotool key s
+    # "Save", the menu's first item, half a menu bar below it (with no window manager the open menu
+    # does not take the keyboard).
+    xdotool mousemove $((top_x + 40)) $((editor_y + (editor_y - top_y) / 2)) || fail "could not reach jalv's Save"
+    sleep 0.2
+    xdotool click 1
     dialog=$(timeout 10 xdotool search --sync --name '^Save State$' | head -n 1 || true)
     [ -n "$dialog" ] || fail "jalv's Save State dialog did not open"
     sleep 0.5
+    xdotool windowfocus --sync "$dialog" || fail "could not give the Save State dialog the keyboard"
     xdotool type --delay 20 "$folder"
     xdotool key Return
     for _ in $(seq 50); do
