@@ -17,6 +17,8 @@ cli="$3"
 source "$(dirname "$0")/lv2_host_session.sh"
 source "$(dirname "$0")/gui_session.sh"
 
+# GTK keeps the file dialog's settings in memory: there is no session bus to store them.
+export GSETTINGS_BACKEND=memory
 # A server of this test's own: other tests may run theirs at the same time.
 export JACK_DEFAULT_SERVER="${TOLLVANE_JACK_SERVER:-$JACK_DEFAULT_SERVER}"
 start_jack_server
@@ -61,9 +63,10 @@ save_jalv_state() {
     [ -n "$dialog" ] || fail "jalv's Save State dialog did not open"
     sleep 0.5
     xdotool windowfocus --sync "$dialog" || fail "could not give the Save State dialog the keyboard"
-    xdotool type --delay 20 "$folder"
+    xdotool type --delay 50 "$folder"
+    sleep 0.5
     xdotool key Return
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         [ -s "$folder/state.ttl" ] && return 0
         sleep 0.1
     done
@@ -79,6 +82,15 @@ quit_jalv() {
     done
     fail "jalv did not leave the JACK server"
 }
+
+# jalv.gtk3 does not end on a signal while its dialog is open: it is killed if it outlives one.
+end_session() {
+    for pid in "${jack_children[@]}"; do kill "$pid" 2>/dev/null || true; done
+    sleep 1
+    for pid in "${jack_children[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    stop_lv2_host_session
+}
+trap end_session EXIT
 
 open_jalv
 
@@ -119,10 +131,11 @@ click_control copyButton
 loop=$(clipboard_notes)
 [ -n "$loop" ] && [ "$loop" != "$captured" ] || fail "COPY after GENERATE did not give a generated loop: $loop"
 loop_file=$(timeout 5 xclip -o -selection clipboard)
-save_jalv_state "$work/saved"
+# A name no other entry of the folder begins with: the dialog completes names as they are typed.
+save_jalv_state "$work/reload"
 quit_jalv
 
-open_jalv -l "$work/saved"
+open_jalv -l "$work/reload"
 click_control copyButton
 reloaded=$(clipboard_notes)
 echo "clipboard after the reload: $reloaded"
