@@ -72,13 +72,16 @@ check_work() {
         actual=$(awk -v n="$name" '$1 == "work" && $2 == n { print $3 }' "$work/$mode.state")
         [ "$actual" = "$value" ] || fail "$mode: the LV2's saved work holds $name = '$actual', expected $value"
     done
-    echo "ok: $mode: the LV2 saved the seed offset and the transposition it was given"
+    # The edited state is written differently from the plug-in's own (ElementTree's XML): a state
+    # the plug-in wrote again differs from it, so Ardour keeps a new one.
+    [ "$(awk '$1 == "state" { print $2 }' "$work/$mode.state")" != "$edited" ] || fail "$mode: Ardour kept the edited state, the plug-in wrote none"
+    echo "ok: $mode: the LV2 restored the seed offset and the transposition it was given, and saved them again"
 }
 
 run_session create
 check_values create
 grep -q "^work seedOffset 0$" "$work/create.state" || fail "create: the LV2's state holds no work: $(cat "$work/create.state")"
-python3 "$here/plugin_state.py" "$TOLLVANE_SESSION_DIR" seedOffset=12 transpose=12 || fail "could not set the work in the saved state"
+edited=$(python3 "$here/plugin_state.py" "$TOLLVANE_SESSION_DIR" seedOffset=12 transpose=12) || fail "could not set the work in the saved state"
 run_session reopen
 check_values reopen
 check_work reopen

@@ -5,8 +5,10 @@ state.ttl under a session's plugins/ folder holds the plug-in's state blob in JU
 the XML of the parameters, followed by the musician's work (a WORK element, printed as
 "work NAME VALUE" lines).
 
-Usage: plugin_state.py SESSION_FOLDER                 (prints "ID VALUE" and "work NAME VALUE" lines)
-       plugin_state.py SESSION_FOLDER NAME=VALUE...   (sets WORK attributes in the newest state, in place)
+Usage: plugin_state.py SESSION_FOLDER                 (prints "state PATH", then "ID VALUE" and
+                                                       "work NAME VALUE" lines)
+       plugin_state.py SESSION_FOLDER NAME=VALUE...   (sets WORK attributes in the newest state, in
+                                                       place, and prints its path)
 """
 import glob
 import os
@@ -62,8 +64,10 @@ def main():
         blob = b"VC2!" + len(text).to_bytes(4, "little") + text
         ttl = STATE_STRING.sub(lambda m: m.group(1) + juce_base64_encode(blob) + m.group(3), ttl, count=1)
         open(path, "w", encoding="utf-8").write(ttl)
+        print(path)
         return
 
+    print("state", path)
     for param in root.iter("PARAM"):
         print(param.get("id"), float(param.get("value")))
     work = root.find("WORK")
