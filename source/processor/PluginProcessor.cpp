@@ -150,7 +150,7 @@ void QuillfenPluginAudioProcessor::saveWorkInto (juce::XmlElement& root) const
     capture.recorded = take.recorded;
     capture.lengthSteps = take.lengthSteps;
     capture.variedWith = take.variedWith;
-    tollvane::workstate::appendTo (root, settings, &capture);
+    tollvane::workstate::appendTo (root, settings, capture);
 }
 
 void QuillfenPluginAudioProcessor::restoreWork (const tollvane::workstate::Reading& work)

@@ -6,13 +6,18 @@
 #include "engine/NoteSnapshot.h"
 #include "engine/PreviewNote.h"
 #include "processor/PreviewRunFlag.h"
-#include "processor/WorkState.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <optional>
+
+namespace tollvane::workstate
+{
+struct Reading;
+}
 
 class QuillfenPluginAudioProcessor : public juce::AudioProcessor
 {

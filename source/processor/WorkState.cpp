@@ -223,7 +223,7 @@ namespace
     }
 } // namespace
 
-void appendTo (juce::XmlElement& root, const Settings& settings, const Capture* capture)
+void appendTo (juce::XmlElement& root, const Settings& settings, const Capture& capture)
 {
     auto* work = root.createNewChildElement (kWorkTag);
     work->setAttribute ("seedOffset", settings.seedOffset);
@@ -236,12 +236,12 @@ void appendTo (juce::XmlElement& root, const Settings& settings, const Capture* 
     work->setAttribute ("looping", settings.looping ? 1 : 0);
     work->setAttribute ("source", settings.source);
 
-    if (capture == nullptr || capture->recorded.empty())
+    if (capture.recorded.empty())
         return;
 
     std::string notes;
-    notes.reserve (capture->recorded.size() * 16);
-    for (const auto& note : capture->recorded)
+    notes.reserve (capture.recorded.size() * 16);
+    for (const auto& note : capture.recorded)
     {
         if (! notes.empty())
             notes += ';';
@@ -255,10 +255,10 @@ void appendTo (juce::XmlElement& root, const Settings& settings, const Capture* 
     }
 
     auto* captured = root.createNewChildElement (kCaptureTag);
-    captured->setAttribute ("lengthSteps", capture->lengthSteps);
+    captured->setAttribute ("lengthSteps", capture.lengthSteps);
     captured->setAttribute ("notes", juce::String (notes));
 
-    if (const auto& inputs = capture->variedWith)
+    if (const auto& inputs = capture.variedWith)
     {
         std::string varied;
         appendNumber (varied, inputs->density);

@@ -34,18 +34,11 @@ struct Settings
     float lockedVariation = -1.0f; // normalised "variation" held while locked, -1 when not
     bool looping = false;
     int source = 0; // 1: the capture is the active source
-
-    bool operator== (const Settings& o) const noexcept
-    {
-        return seedOffset == o.seedOffset && transposeSemitones == o.transposeSemitones
-               && captureOctaveSemitones == o.captureOctaveSemitones && reverse == o.reverse && legato == o.legato
-               && locked == o.locked && lockedVariation == o.lockedVariation && looping == o.looping && source == o.source;
-    }
 };
 
 struct Capture
 {
-    NoteList recorded; // at least one note
+    NoteList recorded; // none: no capture
     int lengthSteps = kStepsPerBar; // whole bars, at most the capture limit
     std::optional<CaptureTransformInputs> variedWith;
 };
@@ -54,7 +47,7 @@ struct Capture
 inline constexpr int kSeedOffsetLimit = 1 << 30;
 
 // Appends the sections to the root of a state about to be written. No capture: no CAPTURE section.
-void appendTo (juce::XmlElement& root, const Settings& settings, const Capture* capture);
+void appendTo (juce::XmlElement& root, const Settings& settings, const Capture& capture);
 
 // What a restored state says about the work. Each section is taken whole or refused whole; a
 // refused section changes nothing, and the parameters restore all the same.

@@ -4,6 +4,7 @@
 #include "engine/CaptureLimit.h"
 #include "processor/PluginProcessor.h"
 #include "processor/StateValidation.h"
+#include "processor/WorkState.h"
 
 #include <cmath>
 #include <cstdint>
