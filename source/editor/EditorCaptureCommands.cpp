@@ -2,6 +2,7 @@
 // session, whether the user stops it or it reaches 16 bars.
 #include "editor/EditorRules.h"
 #include "editor/PluginEditor.h"
+#include "rendering/CaptureStatusText.h"
 
 void QuillfenPluginAudioProcessorEditor::generateNewPattern()
 {
@@ -73,26 +74,19 @@ void QuillfenPluginAudioProcessorEditor::finishCaptureSession (bool reachedLimit
 {
     // The commit takes the notes whose keys are still down too, ended where the session stopped.
     processor.syncCapturedMidiFromRealtime (true);
+    const auto kept = processor.captureKeptPreviousTake();
     const auto captured = processor.capturedProcessedSnapshot.load();
+    const auto capturedAnything = ! kept && captured != nullptr && ! captured->empty();
 
-    if (captured != nullptr && ! captured->empty())
-    {
-        transformButton.setToggleState (true, juce::dontSendNotification);
+    if (capturedAnything)
         processor.activeNoteSource.store (1);
-        pianoRollNotes = captured;
-        pianoRollLengthSteps = std::max (1, processor.capturedLengthSteps.load());
-        showCaptureMessage (reachedLimit ? juce::String ("Capture complete: reached 16 bars")
-                                         : "Capture stopped: " + juce::String (tollvane::editor::capturedBars (pianoRollLengthSteps)) + " bar(s) captured");
-    }
-    else
-    {
-        transformButton.setToggleState (false, juce::dontSendNotification);
+    else if (! kept)
         processor.activeNoteSource.store (0);
-        pianoRollNotes = processor.previewProcessedSnapshot.load();
-        pianoRollLengthSteps = std::max (1, processor.previewLengthSteps.load());
-        showCaptureMessage (reachedLimit ? "Capture reached 16 bars with no MIDI notes detected" : "Capture stopped: no MIDI captured");
-    }
 
+    // A kept take comes back with the source it had before the session.
+    transformButton.setToggleState (processor.activeNoteSource.load() == 1, juce::dontSendNotification);
+    reloadShownNotes();
+    showCaptureMessage (tollvane::pianoroll::sessionEndMessage (reachedLimit, capturedAnything, kept, tollvane::editor::capturedBars (pianoRollLengthSteps)));
     pianoRollCacheKey.lowestNote = -1;
 }
 

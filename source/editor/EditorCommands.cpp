@@ -176,12 +176,19 @@ void QuillfenPluginAudioProcessorEditor::setModifier (bool reverse, bool enabled
 
 void QuillfenPluginAudioProcessorEditor::toggleLock()
 {
-    const auto locked = lockButton.getToggleState();
-    processor.variationLocked.store (locked);
-    lockButton.setButtonText (locked ? "UNLOCK" : "LOCK");
+    processor.setVariationLocked (lockButton.getToggleState());
+    showLockState();
+}
 
-    if (auto* variation = processor.apvts.getParameter (tollvane::ParameterIds::variation))
-        lockedVariationValue = locked ? variation->getValue() : -1.0f;
+void QuillfenPluginAudioProcessorEditor::showLockState()
+{
+    // The processor holds the lock: a reopened editor, or a restored state, shows it as it is.
+    const auto locked = processor.variationLocked.load();
+    if (lockButton.getToggleState() != locked)
+        lockButton.setToggleState (locked, juce::dontSendNotification);
+    const auto text = locked ? "UNLOCK" : "LOCK";
+    if (lockButton.getButtonText() != text)
+        lockButton.setButtonText (text);
 }
 
 void QuillfenPluginAudioProcessorEditor::toggleSettingsPage() { setSettingsPageVisible (! settingsVisible); }

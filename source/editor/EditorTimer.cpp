@@ -106,15 +106,18 @@ void QuillfenPluginAudioProcessorEditor::fadeDetectKeyGlow()
 
 void QuillfenPluginAudioProcessorEditor::holdLockedVariation()
 {
+    showLockState();
+
     auto* variation = processor.apvts.getParameter (tollvane::ParameterIds::variation);
     if (! processor.variationLocked.load() || variation == nullptr)
         return;
 
-    if (lockedVariationValue < 0.0f)
-        lockedVariationValue = variation->getValue();
+    auto& lockedValue = processor.lockedVariationValue;
+    if (lockedValue < 0.0f)
+        lockedValue = variation->getValue();
 
     // Automation and the knob are pulled back within one tick.
-    const auto target = juce::jlimit (0.0f, 1.0f, lockedVariationValue);
+    const auto target = juce::jlimit (0.0f, 1.0f, lockedValue);
     if (std::abs (variation->getValue() - target) > 0.0005f)
         variation->setValueNotifyingHost (target);
 }

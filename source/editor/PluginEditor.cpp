@@ -206,6 +206,7 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
     dragMidiButton.setTooltip (tollvane::kDragMidiTooltip);
     lockButton.setClickingTogglesState (true);
     lockButton.setTooltip ("Lock pattern to prevent variation changes");
+    showLockState();
     octaveDownButton.setTooltip ("Shift captured notes down one octave");
     octaveUpButton.setTooltip ("Shift captured notes up one octave");
     verticalZoomOutButton.setTooltip ("Zoom out vertically (show more octaves)");

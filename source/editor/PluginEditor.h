@@ -96,6 +96,7 @@ private:
     void stepCaptureOctave (int semitones);
     void setModifier (bool reverse, bool enabled);
     void toggleLock();
+    void showLockState();
     void toggleSettingsPage();
     void generateNewPattern();
     void toggleCapture();
@@ -181,7 +182,6 @@ private:
     int captureOctaveShift = 0;
     int transformControlsShown = -1;
     int lastSeenCcEventCounter = 0;
-    float lockedVariationValue = -1.0f;
     // The last capture message written to the processor's status; the CAPTURE tooltip shows it
     // until the next session or GENERATE, since the window draws no status line.
     juce::String captureMessage;

@@ -9,6 +9,11 @@ void QuillfenPluginAudioProcessor::setMidiCaptureEnabled (bool enabled)
 
     if (enabled && ! running)
     {
+        // Kept aside until the session ends: a session that records nothing gives it back.
+        takeBeforeSession = currentCaptureTake();
+        keptPreviousTake = false;
+        captureFollowsRing = true;
+        capturedVariation.reset();
         captureResetRequested.store (true);
         captureElapsedSteps.store (0);
         capturedLengthSteps.store (16);
@@ -29,6 +34,8 @@ void QuillfenPluginAudioProcessor::setMidiCaptureEnabled (bool enabled)
 void QuillfenPluginAudioProcessor::syncCapturedMidiFromRealtime (bool commit)
 {
     if (! captureChanged.exchange (false) && ! commit)
+        return;
+    if (! captureFollowsRing)
         return;
 
     tollvane::NoteList copied;
@@ -52,12 +59,50 @@ void QuillfenPluginAudioProcessor::syncCapturedMidiFromRealtime (bool commit)
         }
     }
 
+    if (commit && copied.empty() && takeBeforeSession.has_value() && ! takeBeforeSession->isEmpty())
+    {
+        // Nothing was played: the take from before the session comes back, as the active source
+        // if it was one.
+        const auto previous = std::move (*takeBeforeSession);
+        takeBeforeSession.reset();
+        installCaptureTake (previous);
+        activeNoteSource.store (previous.source);
+        keptPreviousTake = true;
+        captureFollowsRing = false;
+        return;
+    }
+
     tollvane::sortByTime (copied);
     capturedNotes = std::move (copied);
+    capturedVariation.reset();
 
     if (commit)
+    {
         capturedRecordedNotes = capturedNotes;
+        takeBeforeSession.reset();
+    }
 
+    capturedSourceSnapshot.publish (std::make_shared<const tollvane::NoteList> (capturedNotes));
+    rebuildCapturedProcessedSnapshot();
+}
+
+tollvane::CaptureTake QuillfenPluginAudioProcessor::currentCaptureTake() const
+{
+    tollvane::CaptureTake take;
+    take.recorded = capturedRecordedNotes;
+    take.notes = capturedNotes;
+    take.variedWith = capturedVariation;
+    take.lengthSteps = capturedLengthSteps.load();
+    take.source = activeNoteSource.load();
+    return take;
+}
+
+void QuillfenPluginAudioProcessor::installCaptureTake (const tollvane::CaptureTake& take)
+{
+    capturedRecordedNotes = take.recorded;
+    capturedNotes = take.notes;
+    capturedVariation = take.variedWith;
+    capturedLengthSteps.store (take.lengthSteps);
     capturedSourceSnapshot.publish (std::make_shared<const tollvane::NoteList> (capturedNotes));
     rebuildCapturedProcessedSnapshot();
 }

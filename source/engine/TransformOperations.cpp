@@ -29,6 +29,7 @@ void QuillfenPluginAudioProcessor::applyTransformToCapture()
     inputs.transposeSemitones = captureTransposeSemitones.load();
 
     capturedNotes = tollvane::transformCapture (capturedRecordedNotes, inputs);
+    capturedVariation = inputs;
     capturedSourceSnapshot.publish (std::make_shared<const tollvane::NoteList> (capturedNotes));
     rebuildCapturedProcessedSnapshot();
 }

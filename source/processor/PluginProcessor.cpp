@@ -6,6 +6,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 #include "processor/StateValidation.h"
+#include "processor/WorkState.h"
 
 QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -97,7 +98,10 @@ void QuillfenPluginAudioProcessor::changeProgramName (int, const juce::String&) 
 void QuillfenPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     if (auto xml = apvts.copyState().createXml())
+    {
+        saveWorkInto (*xml);
         copyXmlToBinary (*xml, destData);
+    }
 }
 
 void QuillfenPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -106,16 +110,103 @@ void QuillfenPluginAudioProcessor::setStateInformation (const void* data, int si
     if (xml == nullptr)
         return;
 
+    // The work's sections are read first and taken out: the parameter tree never holds them.
+    auto work = tollvane::workstate::takeFrom (*xml);
+
     const auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid() || ! tollvane::holdsOnlyUsableParameterValues (tree, apvts))
         return;
 
     apvts.replaceState (tree);
     announceEveryParameter();
+    restoreWork (work);
     regeneratePreviewPattern();
 
     // A preset change, an undo or a reloaded project: what the preview started must not sound on.
     stopPreviewAndSilence();
+}
+
+void QuillfenPluginAudioProcessor::saveWorkInto (juce::XmlElement& root) const
+{
+    tollvane::workstate::Settings settings;
+    settings.seedOffset = patternSeedOffset;
+    settings.transposeSemitones = transposeSemitones.load();
+    settings.captureOctaveSemitones = captureTransposeSemitones.load();
+    settings.reverse = reverseMidiEnabled.load();
+    settings.legato = legatoEnabled.load();
+    settings.locked = variationLocked.load();
+    if (settings.locked)
+    {
+        // Locked from outside the editor, before its timer took the value: the value held is the current one.
+        const auto* variation = apvts.getParameter (tollvane::ParameterIds::variation);
+        const auto current = variation != nullptr ? variation->getValue() : 0.0f;
+        settings.lockedVariation = lockedVariationValue >= 0.0f ? lockedVariationValue : current;
+    }
+    settings.looping = previewLooping.load();
+
+    // A session still running saves the take it would replace: its notes are not a take yet.
+    const auto take = captureEnabled.load() && takeBeforeSession.has_value() ? *takeBeforeSession : currentCaptureTake();
+    settings.source = take.recorded.empty() ? 0 : take.source;
+
+    tollvane::workstate::Capture capture;
+    capture.recorded = take.recorded;
+    capture.lengthSteps = take.lengthSteps;
+    capture.variedWith = take.variedWith;
+    tollvane::workstate::appendTo (root, settings, capture);
+}
+
+void QuillfenPluginAudioProcessor::restoreWork (const tollvane::workstate::Reading& work)
+{
+    using Section = tollvane::workstate::Reading::Section;
+
+    if (work.work == Section::valid)
+    {
+        const auto& s = work.settings;
+        patternSeedOffset = s.seedOffset;
+        transposeSemitones.store (s.transposeSemitones);
+        captureTransposeSemitones.store (s.captureOctaveSemitones);
+        reverseMidiEnabled.store (s.reverse);
+        legatoEnabled.store (s.legato);
+        variationLocked.store (s.locked);
+        lockedVariationValue = s.locked ? s.lockedVariation : -1.0f;
+        previewLooping.store (s.looping);
+    }
+
+    // A state that saves the work without a capture had none: the current one goes. A refused
+    // capture section leaves the current capture as it is.
+    const auto replacesCapture = work.capture == Section::valid || (work.work == Section::valid && work.capture == Section::absent);
+    if (replacesCapture)
+    {
+        // A running session ends without becoming a take.
+        captureEnabled.store (false);
+        captureResetRequested.store (true);
+        takeBeforeSession.reset();
+        captureFollowsRing = false;
+        keptPreviousTake = false;
+
+        tollvane::CaptureTake take;
+        if (work.capture == Section::valid)
+        {
+            const auto& c = work.captured;
+            take.recorded = c.recorded;
+            take.variedWith = c.variedWith;
+            take.notes = c.variedWith ? tollvane::transformCapture (c.recorded, *c.variedWith) : c.recorded;
+            take.lengthSteps = c.lengthSteps;
+        }
+        installCaptureTake (take);
+    }
+    else if (work.work == Section::valid)
+    {
+        // The modifiers may have changed: the capture is shown and played with them.
+        rebuildCapturedProcessedSnapshot();
+    }
+
+    if (work.work == Section::valid)
+    {
+        const auto captured = capturedSourceSnapshot.load();
+        const auto hasCapture = captured != nullptr && ! captured->empty();
+        activeNoteSource.store (work.settings.source == 1 && hasCapture ? 1 : 0);
+    }
 }
 
 void QuillfenPluginAudioProcessor::announceEveryParameter()
@@ -127,6 +218,13 @@ void QuillfenPluginAudioProcessor::announceEveryParameter()
     for (auto* parameter : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             ranged->setValueNotifyingHost (ranged->convertTo0to1 (apvts.getRawParameterValue (ranged->paramID)->load()));
+}
+
+void QuillfenPluginAudioProcessor::setVariationLocked (bool locked)
+{
+    variationLocked.store (locked);
+    auto* variation = apvts.getParameter (tollvane::ParameterIds::variation);
+    lockedVariationValue = locked && variation != nullptr ? variation->getValue() : -1.0f;
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "engine/CaptureOpenNotes.h"
 #include "engine/CaptureRing.h"
+#include "engine/CaptureTake.h"
 #include "engine/NoteSnapshot.h"
 #include "engine/PreviewNote.h"
 #include "processor/PreviewRunFlag.h"
@@ -11,6 +12,12 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
+
+namespace tollvane::workstate
+{
+struct Reading;
+}
 
 class QuillfenPluginAudioProcessor : public juce::AudioProcessor
 {
@@ -57,6 +64,11 @@ public:
     void setMidiCaptureEnabled (bool enabled);
     void syncCapturedMidiFromRealtime (bool commit);
     void applyTransformToCapture();
+    // True when the latest session ended without a note and the take from before it was kept.
+    bool captureKeptPreviousTake() const noexcept { return keptPreviousTake; }
+
+    // LOCK: holds "variation" at its current normalised value (the editor's timer pulls it back).
+    void setVariationLocked (bool locked);
 
     NoteListPtr getPreviewNotesSnapshot() const;
     NoteListPtr getCapturedNotesSnapshot() const;
@@ -120,6 +132,7 @@ public:
     bool captureRecording = false;
 
     std::atomic<bool> variationLocked { false };
+    float lockedVariationValue = -1.0f; // normalised "variation" held while locked; -1 when not
     std::atomic<int> captureTransposeSemitones { 0 };
     std::atomic<bool> reverseMidiEnabled { false };
     std::atomic<bool> legatoEnabled { false };
@@ -159,6 +172,20 @@ private:
 
     // Message thread (CaptureCommit.cpp): the ring plus the notes still held, ended where the capture stands.
     bool copyCaptureWithOpenNotes (tollvane::NoteList& out); // false when no whole copy could be made
+
+    // Message thread (CaptureOperations.cpp, TransformOperations.cpp, PluginProcessor.cpp).
+    tollvane::CaptureTake currentCaptureTake() const;
+    void installCaptureTake (const tollvane::CaptureTake& take);
+    void saveWorkInto (juce::XmlElement& root) const;
+    void restoreWork (const tollvane::workstate::Reading& work);
+    // The inputs of the variation that made `capturedNotes`; none while they are the recording.
+    std::optional<tollvane::CaptureTransformInputs> capturedVariation;
+    // The take before the running session, kept in case the session records nothing.
+    std::optional<tollvane::CaptureTake> takeBeforeSession;
+    bool keptPreviousTake = false;
+    // Whether the capture lists follow the ring: from a session's start until a restored or kept
+    // take replaces them (the ring then holds nothing of the take, and a sync would empty it).
+    bool captureFollowsRing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillfenPluginAudioProcessor)
 };

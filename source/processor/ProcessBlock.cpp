@@ -79,17 +79,18 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (PreviewRunFlag::plays (run))
         playPreviewBlock (midiMessages, numSamples, samplesPerStep, run);
 
-    handleCaptureResetRequest();
-    if (captureEnabled.load() && ! previewPlaying.load())
-        recordCaptureBlock (midiMessages, numSamples, samplesPerStep);
-    flushCaptureIfStopped (samplesPerStep);
-
     if (holdsAudibleNoteOn (midiMessages))
         midiInputActivity.store (8);
 
-    // Capture and MIDI learn above saw everything, pedals and SysEx included.
+    // MIDI learn above saw everything, pedals and SysEx included. The keyboard state adds the notes
+    // played on the on-screen keyboard, which the capture records as it does the host's.
     copyVoiceMessages (midiMessages, voiceMidi);
     keyboardState.processNextMidiBuffer (voiceMidi, 0, numSamples, true);
+
+    handleCaptureResetRequest();
+    if (captureEnabled.load() && ! previewPlaying.load())
+        recordCaptureBlock (voiceMidi, numSamples, samplesPerStep);
+    flushCaptureIfStopped (samplesPerStep);
 
     if (bypass)
         midiMessages.clear(); // the track's audio stays in the buffer untouched

@@ -12,6 +12,17 @@ int capturedLoopBars (int capturedLengthSteps) noexcept
     return (juce::jmax (capturedLengthSteps, 1) + 15) / tollvane::kStepsPerBar;
 }
 
+juce::String sessionEndMessage (bool reachedLimit, bool capturedAnything, bool keptPreviousTake, int capturedBars)
+{
+    if (capturedAnything)
+        return reachedLimit ? juce::String ("Capture complete: reached 16 bars")
+                            : "Capture stopped: " + juce::String (capturedBars) + " bar(s) captured";
+    if (keptPreviousTake)
+        return reachedLimit ? "Capture reached 16 bars with no MIDI notes: kept the previous take"
+                            : "No MIDI captured: kept the previous take";
+    return reachedLimit ? "Capture reached 16 bars with no MIDI notes detected" : "Capture stopped: no MIDI captured";
+}
+
 CaptureStatus makeCaptureStatus (bool captureEnabled,
                                  int captureElapsedSteps,
                                  int activeNoteSource,

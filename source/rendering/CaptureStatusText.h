@@ -25,6 +25,10 @@ struct CaptureStatus
     bool isEmpty() const noexcept { return headline.isEmpty() && detail.isEmpty(); }
 };
 
+// What is said once a session has ended: how much was captured, or that nothing was and what the
+// source is now. `keptPreviousTake`: the session recorded nothing and the take before it stays.
+juce::String sessionEndMessage (bool reachedLimit, bool capturedAnything, bool keptPreviousTake, int capturedBars);
+
 CaptureStatus makeCaptureStatus (bool captureEnabled,
                                  int captureElapsedSteps,
                                  int activeNoteSource,

@@ -2,8 +2,11 @@
 # The built LV2 and VST3 in a real DAW: headless Ardour 7 (ardour7-lua) on its dummy backend.
 # A session with both on a MIDI track, a few parameters set (choices among them), the transport
 # rolled for two seconds, saved, reopened, rolled and saved again: the values come back, read from
-# the VST3 through Ardour and from the LV2's own saved state. Ardour's plug-in scanner also reports
-# the VST3's categories as hosts see them.
+# the VST3 through Ardour and from the LV2's own saved state. The musician's work comes back too:
+# headless Ardour cannot press GENERATE, so between the two runs the LV2's saved state is given a
+# seed offset and a transposition (as GENERATE four times and TRN+ would leave them); the reopened
+# plug-in must restore them and save them again. Ardour's plug-in scanner also reports the VST3's
+# categories as hosts see them.
 set -euo pipefail
 lv2_bundle=$(realpath "$1")
 vst3_bundle=$(realpath "$2")
@@ -62,8 +65,24 @@ check_values() {
     echo "ok: $mode: both formats hold the values set"
 }
 
+check_work() {
+    local mode="$1" entry name value actual
+    for entry in "seedOffset 12" "transpose 12"; do
+        read -r name value <<<"$entry"
+        actual=$(awk -v n="$name" '$1 == "work" && $2 == n { print $3 }' "$work/$mode.state")
+        [ "$actual" = "$value" ] || fail "$mode: the LV2's saved work holds $name = '$actual', expected $value"
+    done
+    # The edited state is written differently from the plug-in's own (ElementTree's XML): a state
+    # the plug-in wrote again differs from it, so Ardour keeps a new one.
+    [ "$(awk '$1 == "state" { print $2 }' "$work/$mode.state")" != "$edited" ] || fail "$mode: Ardour kept the edited state, the plug-in wrote none"
+    echo "ok: $mode: the LV2 restored the seed offset and the transposition it was given, and saved them again"
+}
+
 run_session create
 check_values create
+grep -q "^work seedOffset 0$" "$work/create.state" || fail "create: the LV2's state holds no work: $(cat "$work/create.state")"
+edited=$(python3 "$here/plugin_state.py" "$TOLLVANE_SESSION_DIR" seedOffset=12 transpose=12) || fail "could not set the work in the saved state"
 run_session reopen
 check_values reopen
+check_work reopen
 echo "PASS"

@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to setStateInformation. A blob the state reader cannot turn into XML must
-// change nothing; whatever is accepted must leave every parameter finite and inside its range.
+// change nothing; whatever is accepted must leave every parameter finite and inside its range, and
+// the restored work (seed, switches, capture) inside the bounds the plug-in itself can reach.
+#include "engine/CaptureLimit.h"
 #include "processor/PluginProcessor.h"
 #include "processor/StateValidation.h"
+#include "processor/WorkState.h"
 
 #include <cmath>
 #include <cstdint>
@@ -31,19 +34,54 @@ void check (bool condition)
     if (! condition)
         std::abort();
 }
+
+struct Work
+{
+    int seed, transpose, octave, source, lengthSteps;
+    bool locked;
+    float lockedValue;
+    tollvane::NoteList recorded, notes;
+
+    bool operator== (const Work& o) const
+    {
+        return seed == o.seed && transpose == o.transpose && octave == o.octave && source == o.source && lengthSteps == o.lengthSteps
+               && locked == o.locked && lockedValue == o.lockedValue && recorded == o.recorded && notes == o.notes;
+    }
+};
+
+Work workOf (QuillfenPluginAudioProcessor& p)
+{
+    return { p.patternSeedOffset, p.transposeSemitones.load(), p.captureTransposeSemitones.load(), p.activeNoteSource.load(), p.capturedLengthSteps.load(), p.variationLocked.load(), p.lockedVariationValue, p.capturedRecordedNotes, p.capturedNotes };
+}
+
+void checkWorkInBounds (const Work& w)
+{
+    check (std::abs (w.seed) <= tollvane::workstate::kSeedOffsetLimit);
+    check (w.transpose >= -24 && w.transpose <= 60);
+    check (w.octave >= -24 && w.octave <= 24);
+    check (w.lengthSteps >= 16 && w.lengthSteps <= tollvane::kCaptureLimitSteps && w.lengthSteps % 16 == 0);
+    check (w.source == 0 || (w.source == 1 && ! w.notes.empty()));
+    check (! w.locked || (w.lockedValue >= 0.0f && w.lockedValue <= 1.0f));
+    check ((int) w.recorded.size() <= tollvane::CaptureRing::capacity);
+    for (const auto& note : w.recorded)
+        check (note.startStep >= 0 && note.startStep < tollvane::kCaptureLimitSteps && note.lengthSteps >= 1
+               && note.noteNumber >= 0 && note.noteNumber <= 127 && note.velocity >= 0.0f && note.velocity <= 1.0f);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& p = processor();
     const auto before = rawValues (p);
+    const auto workBefore = workOf (p);
     const auto readable = tollvane::readStateXml (data, (int) size) != nullptr;
 
     p.setStateInformation (data, (int) size);
 
     const auto after = rawValues (p);
     if (! readable)
-        check (after == before);
+        check (after == before && workOf (p) == workBefore);
+    checkWorkInBounds (workOf (p));
 
     for (int i = 0; i < p.getParameters().size(); ++i)
     {

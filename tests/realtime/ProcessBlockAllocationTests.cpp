@@ -76,6 +76,15 @@ public:
         p.keyboardState.noteOff (1, 70, 0.0f);
         blocks (3);
 
+        // The on-screen keyboard played into a capture.
+        p.setMidiCaptureEnabled (true);
+        p.keyboardState.noteOn (1, 72, 0.9f);
+        blocks (2, { at (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 5) });
+        p.keyboardState.noteOff (1, 72, 0.0f);
+        blocks (2, { at (juce::MidiMessage::noteOff (1, 60), 5) });
+        p.setMidiCaptureEnabled (false);
+        blocks (2);
+
         p.stopPreviewPattern();
         blocks (3);
 

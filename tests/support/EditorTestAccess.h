@@ -61,7 +61,6 @@ struct EditorTestAccess
     // State the commands and the timer change.
     static int captureOctaveShift (const Editor& e) { return e.captureOctaveShift; }
     static int learnSlot (const Editor& e) { return e.learnSlot; }
-    static float lockedVariationValue (const Editor& e) { return e.lockedVariationValue; }
 
     // A child of the editor by its component name (the member name, "barLengthButtons[2]" for
     // an array element); null when there is none.

@@ -297,19 +297,51 @@ TEST (CaptureRecording, AFullRingDropsLaterNotesAndKeepsRecording)
     EXPECT_EQ (rig.processor.captureElapsedSteps.load(), (int) (endSample / kStep));
 }
 
-TEST (CaptureRecording, ANewSessionDiscardsThePreviousOneEvenBeforeTheAudioThreadRuns)
+TEST (CaptureRecording, ANewSessionNeverTakesThePreviousRingEvenBeforeTheAudioThreadRuns)
 {
     CaptureRig rig;
     auto& processor = rig.processor;
     rig.record ({ on (0, 60), off (20 * kStep, 60) }, 24 * kStep);
     ASSERT_EQ (processor.capturedNotes.size(), 1u);
+    // The take as the musician has it differs from the ring: an octave up.
+    processor.captureTransposeSemitones.store (12);
+    processor.applyTransformToCapture();
+    const auto take = processor.capturedNotes;
+    ASSERT_EQ (take[0].noteNumber, 72);
 
-    // Started and stopped again before any block: the commit must not pick up the old ring.
+    // Started and stopped again before any block: the commit must not pick up the old ring as a
+    // new recording; the session recorded nothing, so the take stays as it was.
     processor.setMidiCaptureEnabled (true);
     EXPECT_TRUE (processor.capturedNotes.empty());
     EXPECT_EQ (processor.capturedLengthSteps.load(), 16);
     processor.setMidiCaptureEnabled (false);
-    EXPECT_TRUE (processor.capturedNotes.empty());
-    EXPECT_TRUE (processor.capturedRecordedNotes.empty());
-    EXPECT_TRUE (processor.getCapturedNotesSnapshot()->empty());
+    EXPECT_TRUE (processor.captureKeptPreviousTake());
+    EXPECT_EQ (processor.capturedNotes, take);
+    EXPECT_EQ (*processor.getCapturedNotesSnapshot(), take);
+    EXPECT_EQ (processor.capturedLengthSteps.load(), 32);
+}
+
+TEST (CaptureRecording, NotesFromTheOnScreenKeyboardAreRecordedAsTheHostsAre)
+{
+    // The keyboard's notes enter the block that follows the key press, at its start: the host's
+    // notes are played at the same places.
+    CaptureRig host;
+    const auto fromHost = host.record ({ on (2 * kBlockSize, 64, 102), off (9 * kBlockSize, 64), on (12 * kBlockSize, 67, 102), off (20 * kBlockSize, 67) }, 30 * kBlockSize);
+    ASSERT_EQ (fromHost.size(), 2u);
+
+    CaptureRig keys;
+    auto& keyboard = keys.processor.keyboardState;
+    keys.processor.setMidiCaptureEnabled (true);
+    keys.feedUntil (2 * kBlockSize);
+    keyboard.noteOn (1, 64, 102.0f / 127.0f);
+    keys.feedUntil (9 * kBlockSize);
+    keyboard.noteOff (1, 64, 0.0f);
+    keys.feedUntil (12 * kBlockSize);
+    keyboard.noteOn (1, 67, 102.0f / 127.0f);
+    keys.feedUntil (20 * kBlockSize);
+    keyboard.noteOff (1, 67, 0.0f);
+    keys.feedUntil (30 * kBlockSize);
+    keys.stopSession();
+
+    EXPECT_EQ (keys.processor.capturedRecordedNotes, fromHost);
 }

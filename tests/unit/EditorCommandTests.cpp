@@ -251,7 +251,7 @@ TEST (EditorCommands, LockHoldsVariationAgainstAutomationWithinOneTick)
     h.click ("lockButton");
     EXPECT_TRUE (h.processor.variationLocked.load());
     EXPECT_EQ (h.button ("lockButton").getButtonText(), "UNLOCK");
-    EXPECT_FLOAT_EQ (Access::lockedVariationValue (*h.editor), locked);
+    EXPECT_FLOAT_EQ (h.processor.lockedVariationValue, locked);
 
     automate (h.processor, "variation", 80.0f);
     h.editor->timerCallback();
