@@ -97,7 +97,10 @@ void QuillfenPluginAudioProcessor::changeProgramName (int, const juce::String&) 
 void QuillfenPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     if (auto xml = apvts.copyState().createXml())
+    {
+        tollvane::writeFollowHostAttribute (*xml, followHostTransport.load());
         copyXmlToBinary (*xml, destData);
+    }
 }
 
 void QuillfenPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -111,6 +114,7 @@ void QuillfenPluginAudioProcessor::setStateInformation (const void* data, int si
         return;
 
     apvts.replaceState (tree);
+    followHostTransport.store (tollvane::readFollowHostAttribute (*xml));
     announceEveryParameter();
     regeneratePreviewPattern();
 

@@ -76,13 +76,20 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (bypass && ! wasBypassed)
         silencePreviewSynth (false);
 
-    if (PreviewRunFlag::plays (run))
+    // While the host's song plays and is followed, it drives the preview; an audition ends.
+    const auto host = readFollowedTransport();
+    const auto hostDrives = host.hasPosition && host.playing;
+    if (hostDrives && PreviewRunFlag::plays (run))
+        previewPlaying.endPassStartedAt (run);
+    else if (PreviewRunFlag::plays (run))
         playPreviewBlock (midiMessages, numSamples, samplesPerStep, run);
 
     handleCaptureResetRequest();
     if (captureEnabled.load() && ! previewPlaying.load())
         recordCaptureBlock (midiMessages, numSamples, samplesPerStep);
     flushCaptureIfStopped (samplesPerStep);
+    // After the capture, which records what the host sends, not the preview's own notes.
+    followHostBlock (midiMessages, numSamples, host);
 
     if (holdsAudibleNoteOn (midiMessages))
         midiInputActivity.store (8);
