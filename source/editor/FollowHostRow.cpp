@@ -17,10 +17,13 @@ FollowHostRow::FollowHostRow (std::atomic<bool>& followsHost) : setting (follows
     label.setFont (makeBodyMonoFont (11.0f, 1, 0.02f));
     label.setColour (juce::Label::textColourId, kTextColour);
 
-    button.setComponentID ("follow-host-transport-button");
+    // Drawn as the LEARN pills are.
+    button.setComponentID ("subtle-action-button");
     button.setTooltip ("Play the pattern in time with the host's song while it plays");
+    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xEB1F242A));
+    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFA2C323A));
     button.setColour (juce::TextButton::textColourOffId, kTextColour);
-    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFA9AA2AD));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFAC7D0DC));
     button.onClick = [this]
     {
         const auto follows = ! setting.load();
@@ -45,9 +48,11 @@ void FollowHostRow::paint (juce::Graphics& g)
 
 void FollowHostRow::resized()
 {
+    // The label as wide as its text, the switch beside it, as in the MIDI-learn rows.
     auto row = getLocalBounds().withTrimmedTop (kHeadingHeight + 4).removeFromTop (28);
-    button.setBounds (row.removeFromRight (62).withSizeKeepingCentre (62, 22));
-    label.setBounds (row.withTrimmedRight (8));
+    label.setBounds (row.removeFromLeft (juce::jmin (row.getWidth(), 190)));
+    row.removeFromLeft (juce::jmin (row.getWidth(), 8));
+    button.setBounds (row.removeFromLeft (62).withTrimmedTop (3).withHeight (22));
 }
 
 void FollowHostRow::visibilityChanged()

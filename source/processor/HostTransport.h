@@ -17,8 +17,8 @@ struct HostBlockPosition
     juce::int64 barIndex = 0; // which bar starts at barStart, counted from the song's start
 };
 
-// The host position when the play head reports a rolling transport with a musical position, an
-// empty optional otherwise (stopped, or no position to follow).
+// What the play head reports for following: whether it has a musical position (ppqPosition) at
+// all, whether the song plays, and the position with the tempo and bars it implies.
 struct HostTransportReading
 {
     bool hasPosition = false; // a play head that reports a musical position
