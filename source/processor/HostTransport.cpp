@@ -14,6 +14,11 @@ namespace
     // block walk through millions of bars.
     constexpr double kMinBpm = 1.0, kMaxBpm = 999.0;
     constexpr double kMinBarLength = 1.0, kMaxBarLength = 16.0 * 64.0;
+    // Positions beyond some 58 days at 120 BPM are a host's nonsense too: there a double would no
+    // longer tell one sample from the next, and no run of the loop would ever end.
+    constexpr double kMaxQuarters = 1.0e7;
+
+    bool isUsablePosition (double quarters) noexcept { return std::isfinite (quarters) && std::abs (quarters) < kMaxQuarters; }
 
     bool sameLength (double a, double b) noexcept { return std::abs (a - b) < kEpsilon; }
 
@@ -88,7 +93,7 @@ HostTransportReading readHostTransport (juce::AudioPlayHead* playHead, double sa
     if (! info.hasValue())
         return reading;
     const auto ppq = info->getPpqPosition();
-    if (! ppq.hasValue() || ! std::isfinite (*ppq))
+    if (! ppq.hasValue() || ! isUsablePosition (*ppq))
         return reading;
 
     auto bpm = info->getBpm().orFallback (120.0);
@@ -102,11 +107,12 @@ HostTransportReading readHostTransport (juce::AudioPlayHead* playHead, double sa
         position.barLength = std::clamp (16.0 * signature->numerator / signature->denominator, kMinBarLength, kMaxBarLength);
 
     // Without a reported bar line, bars are counted from the song's start.
-    if (const auto barStart = info->getPpqPositionOfLastBarStart(); barStart.hasValue() && std::isfinite (*barStart))
+    if (const auto barStart = info->getPpqPositionOfLastBarStart(); barStart.hasValue() && isUsablePosition (*barStart))
     {
         position.barStart = *barStart * 4.0;
         const auto barCount = info->getBarCount();
-        position.barIndex = barCount.hasValue() ? (juce::int64) *barCount : (juce::int64) std::llround (position.barStart / position.barLength);
+        const auto usableCount = barCount.hasValue() && std::abs (*barCount) < (juce::int64) kMaxQuarters;
+        position.barIndex = usableCount ? (juce::int64) *barCount : (juce::int64) std::llround (position.barStart / position.barLength);
     }
 
     reading.hasPosition = true;

@@ -343,6 +343,53 @@ TEST (HostTransport, WithoutAPositionToFollowThePreviewPlaysAsBefore)
     }
 }
 
+TEST (HostTransport, AHostsNonsenseNeitherHangsNorCrashes)
+{
+    struct Hostile : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return info; }
+        PositionInfo info;
+    };
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const auto inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        double ppq, bpm, barStart;
+        int numerator, denominator;
+        juce::int64 barCount;
+        bool follows; // a position still worth following
+    };
+    const Case cases[] = {
+        { "a position a double cannot resolve", 1.0e300, 120.0, 0.0, 4, 4, 0, false },
+        { "an infinite position", inf, 120.0, 0.0, 4, 4, 0, false },
+        { "no number for a position", nan, 120.0, 0.0, 4, 4, 0, false },
+        { "no number for a tempo, a zero metre", 3.0, nan, 0.0, 0, 0, 0, true },
+        { "a tempo past any song, a bar of 1/32", 3.0, 1.0e12, 2.5, 1, 32, 1, true },
+        { "a bar line and a bar count from nowhere", 3.0, 120.0, -1.0e200, 5, 4, std::numeric_limits<juce::int64>::max(), true },
+        { "a negative tempo before the song", -8.0, -50.0, -8.0, 7, 8, -3, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QuillfenPluginAudioProcessor processor;
+        Hostile head;
+        head.info.setIsPlaying (true);
+        head.info.setPpqPosition (c.ppq);
+        head.info.setBpm (c.bpm);
+        head.info.setPpqPositionOfLastBarStart (c.barStart);
+        head.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { c.numerator, c.denominator });
+        head.info.setBarCount (c.barCount);
+        processor.setPlayHead (&head);
+        processor.followHostTransport.store (true);
+        tollvane::test::HostLoop loop (processor, kSampleRate, 4096);
+        tollvane::test::publishPattern (processor, kLoop, kLoopSteps);
+        for (int i = 0; i < 4; ++i)
+            loop.process();
+        EXPECT_EQ (processor.followingHost.load(), c.follows);
+    }
+}
+
 TEST (HostTransport, TheSongTakesOverFromAnAuditionAndPlayWorksAgainWhenItStops)
 {
     Song song (512);
