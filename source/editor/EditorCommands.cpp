@@ -91,6 +91,9 @@ void QuillfenPluginAudioProcessorEditor::choosePlayType (int index)
 
 void QuillfenPluginAudioProcessorEditor::togglePreviewPlayback()
 {
+    // The host's song drives the preview while it plays; PLAY cannot stop or restart it.
+    if (processor.followingHost.load())
+        return;
     // A running capture would record the preview's own notes, so PLAY waits until it ends.
     if (processor.previewPlaying.load())
         processor.stopPreviewPattern();
@@ -100,6 +103,12 @@ void QuillfenPluginAudioProcessorEditor::togglePreviewPlayback()
 
 void QuillfenPluginAudioProcessorEditor::toggleLooping()
 {
+    // Following the host, the loop always repeats and the button stays lit.
+    if (processor.followingHost.load())
+    {
+        loopButton.setToggleState (true, juce::dontSendNotification);
+        return;
+    }
     const auto looping = ! processor.previewLooping.load();
     processor.previewLooping.store (looping);
     loopButton.setToggleState (looping, juce::dontSendNotification);

@@ -202,6 +202,8 @@ SettingsPageLayout computeSettingsPageLayout (int width, int height)
         s.learnLabels[3 + k] = box (col2X, rowY[k], lw2, rowH[k]);
         s.learnButtons[3 + k] = box (col2X + lw2 + juce::jmin (col2 - lw2, 8), rowY[k] + 3, 62, 22);
     }
+    const int transportY = rowY[2] + rowH[2] + 16;
+    s.followHostRow = box (44, transportY, juce::jmax (juce::jmin (cw, 280), 0), juce::jmax (juce::jmin (hh + 16 - transportY, 54), 0));
     return s;
 }
 

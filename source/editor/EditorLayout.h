@@ -40,6 +40,7 @@ struct SettingsPageLayout
 {
     std::array<Rect, 5> learnLabels;
     std::array<Rect, 5> learnButtons;
+    Rect followHostRow; // the transport heading and its row, under the MIDI-learn rows
 };
 
 SettingsPageLayout computeSettingsPageLayout (int width, int height);

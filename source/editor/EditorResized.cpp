@@ -69,6 +69,7 @@ void QuillfenPluginAudioProcessorEditor::resized()
             learnLabels[k].setBounds (page.learnLabels[k]);
             learnButtons[k].setBounds (page.learnButtons[k]);
         }
+        followHostRow.setBounds (page.followHostRow);
     }
 
     applyPageVisibility();
@@ -98,6 +99,7 @@ void QuillfenPluginAudioProcessorEditor::applyPageVisibility()
         learnButtons[k].setVisible (settingsVisible);
         learnLabels[k].setVisible (settingsVisible);
     }
+    followHostRow.setVisible (settingsVisible);
 }
 
 void QuillfenPluginAudioProcessorEditor::visibilityChanged()

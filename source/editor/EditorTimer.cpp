@@ -52,16 +52,19 @@ void QuillfenPluginAudioProcessorEditor::timerCallback()
 
     applyTransformControls (source);
 
+    // While the host's song drives the preview, PLAY and the loop button show it as playing, looped.
+    const auto following = processor.followingHost.load();
+    const auto shownPlaying = playing || following;
     const auto wasPlaying = lastPreviewPlaying;
-    if (playing != lastPreviewPlaying)
+    if (shownPlaying != lastPreviewPlaying)
     {
-        const auto text = playing ? juce::String (juce::CharPointer_UTF8 ("\xe2\x8f\xb9")) : juce::String ("PLAY");
+        const auto text = shownPlaying ? juce::String (juce::CharPointer_UTF8 ("\xe2\x8f\xb9")) : juce::String ("PLAY");
         if (playButton.getButtonText() != text)
             playButton.setButtonText (text);
-        lastPreviewPlaying = playing;
+        lastPreviewPlaying = shownPlaying;
     }
 
-    const auto looping = processor.previewLooping.load();
+    const auto looping = processor.previewLooping.load() || following;
     if (looping != lastLooping)
     {
         loopButton.setToggleState (looping, juce::dontSendNotification);
@@ -83,7 +86,7 @@ void QuillfenPluginAudioProcessorEditor::timerCallback()
     }
     bringShownNotesIntoView();
 
-    followPlayhead (playing, wasPlaying, snapshotChanged);
+    followPlayhead (shownPlaying, wasPlaying, snapshotChanged);
 }
 
 void QuillfenPluginAudioProcessorEditor::fadeDetectKeyGlow()

@@ -219,6 +219,7 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
     const char* learnNames[] = { "Density", "Variation", "Velocity", "Swing Grid", "Humanize" };
     for (int slot = 0; slot < QuillfenPluginAudioProcessor::numLearnSlots; ++slot)
         wireMidiLearnRow (learnButtons[(size_t) slot], learnLabels[(size_t) slot], learnNames[slot], slot);
+    addChildComponent (followHostRow);
     for (int slot = 0; slot < QuillfenPluginAudioProcessor::numLearnSlots; ++slot)
     {
         learnedCcDisplay[(size_t) slot] = processor.learnedCcNumbers[(size_t) slot].load();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/BypassFlickSlider.h"
+#include "editor/FollowHostRow.h"
 #include "processor/PluginProcessor.h"
 #include "rendering/ExternalFileDrag.h"
 #include "rendering/MouseEventRelay.h"
@@ -149,6 +150,7 @@ private:
     juce::TextButton transformButton, settingsButton;
     std::array<juce::TextButton, QuillfenPluginAudioProcessor::numLearnSlots> learnButtons;
     std::array<juce::Label, QuillfenPluginAudioProcessor::numLearnSlots> learnLabels;
+    FollowHostRow followHostRow { processor.followHostTransport };
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
     std::unique_ptr<SliderAttachment> densityAttachment, variationAttachment, velocityAttachment, bypassAttachment;

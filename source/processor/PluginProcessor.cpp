@@ -28,6 +28,7 @@ QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
     previewSynth.addSound (new Ju08StyleSound());
 
     voiceMidi.ensureSize (voiceMidiReservedBytes);
+    followMidi.ensureSize (voiceMidiReservedBytes);
 
     audioBypassValue = apvts.getRawParameterValue (tollvane::ParameterIds::audioBypass);
     playModeValue = apvts.getRawParameterValue (tollvane::ParameterIds::playMode);
@@ -48,6 +49,7 @@ void QuillfenPluginAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     previewSynth.setCurrentPlaybackSampleRate (sampleRate);
     voiceMidi.ensureSize (voiceMidiReservedBytes);
+    followMidi.ensureSize (voiceMidiReservedBytes);
     currentSampleRate = sampleRate;
     previewPositionSamples.store (0, std::memory_order_relaxed);
 
@@ -99,7 +101,11 @@ void QuillfenPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destD
 {
     if (auto xml = apvts.copyState().createXml())
     {
+<<<<<<< HEAD
         saveWorkInto (*xml);
+=======
+        tollvane::writeFollowHostAttribute (*xml, followHostTransport.load());
+>>>>>>> transport
         copyXmlToBinary (*xml, destData);
     }
 }
@@ -118,6 +124,7 @@ void QuillfenPluginAudioProcessor::setStateInformation (const void* data, int si
         return;
 
     apvts.replaceState (tree);
+    followHostTransport.store (tollvane::readFollowHostAttribute (*xml));
     announceEveryParameter();
     restoreWork (work);
     regeneratePreviewPattern();

@@ -5,6 +5,7 @@
 #include "engine/CaptureTake.h"
 #include "engine/NoteSnapshot.h"
 #include "engine/PreviewNote.h"
+#include "processor/HostTransport.h"
 #include "processor/PreviewRunFlag.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -146,6 +147,11 @@ public:
     std::atomic<int> lastCcValue { 0 };
     double hostBpm = 120.0;
 
+    // The settings page's "Follow host transport" (saved with the state), and whether the host's
+    // song drives the preview right now: it plays and reports a position.
+    std::atomic<bool> followHostTransport { false };
+    std::atomic<bool> followingHost { false };
+
 private:
     // Sets every parameter to the value the tree holds and tells the host (after a restore).
     void announceEveryParameter();
@@ -158,9 +164,16 @@ private:
     void silencePreviewSynth (bool resetKeyboard) noexcept;
     void playPreviewBlock (juce::MidiBuffer& midi, int numSamples, juce::int64 samplesPerStep, PreviewRunFlag::Token run) noexcept;
     void renderSynthOutput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+
+    // Following the host's transport on the audio thread (HostFollowPlayback.cpp).
+    tollvane::HostTransportReading readFollowedTransport() const noexcept;
+    void followHostBlock (juce::MidiBuffer& midi, int numSamples, const tollvane::HostTransportReading& host) noexcept;
+    tollvane::HostFollowState hostFollow;
     std::atomic<float>* playModeValue = nullptr; // raw "playMode", looked up once at construction
     // The block's channel messages for the synthesiser and the keyboard state, reserved ahead.
     juce::MidiBuffer voiceMidi;
+    // The notes the host's song plays in this block, kept apart so that the capture never records them.
+    juce::MidiBuffer followMidi;
     static constexpr int voiceMidiReservedBytes = 64 * 1024;
 
     // Capture on the audio thread (CaptureRecording.cpp).

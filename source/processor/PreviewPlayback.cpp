@@ -4,25 +4,25 @@
 
 namespace tollvane
 {
+int playedPitch (const PreviewNote& note, int transpose) noexcept { return std::clamp (transpose + note.noteNumber, 0, 127); }
+
+void addNoteOn (juce::MidiBuffer& midi, int pitch, float velocity, int offset) noexcept
+{
+    const auto velocityByte = std::clamp (juce::roundToInt (velocity * 127.0f), 0, 127);
+    const juce::uint8 bytes[] { 0x90, (juce::uint8) pitch, (juce::uint8) velocityByte };
+    midi.addEvent (bytes, 3, offset);
+}
+
+void addNoteOff (juce::MidiBuffer& midi, int pitch, int offset) noexcept
+{
+    const juce::uint8 bytes[] { 0x80, (juce::uint8) pitch, 0 };
+    midi.addEvent (bytes, 3, offset);
+}
+
 namespace
 {
     // Folding back only after many passes keeps the clock exact without a modulo every block.
     constexpr juce::int64 kPassesBeforeFold = 4096;
-
-    int playedPitch (const PreviewNote& note, int transpose) noexcept { return std::clamp (transpose + note.noteNumber, 0, 127); }
-
-    void addNoteOn (juce::MidiBuffer& midi, int pitch, float velocity, int offset) noexcept
-    {
-        const auto velocityByte = std::clamp (juce::roundToInt (velocity * 127.0f), 0, 127);
-        const juce::uint8 bytes[] { 0x90, (juce::uint8) pitch, (juce::uint8) velocityByte };
-        midi.addEvent (bytes, 3, offset);
-    }
-
-    void addNoteOff (juce::MidiBuffer& midi, int pitch, int offset) noexcept
-    {
-        const juce::uint8 bytes[] { 0x80, (juce::uint8) pitch, 0 };
-        midi.addEvent (bytes, 3, offset);
-    }
 
     void scheduleNotePass (const PreviewNote& note, juce::int64 pass, const PlaybackWindow& window, ActiveNotes& active, juce::MidiBuffer& midi) noexcept
     {

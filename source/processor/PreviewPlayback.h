@@ -23,6 +23,11 @@ struct PlaybackWindow
 // Pitches whose note-on playback emitted and whose note-off it has not emitted yet.
 using ActiveNotes = std::array<bool, 128>;
 
+// The pitch a note plays at under `transpose`, and its note-on and note-off on channel 1.
+int playedPitch (const PreviewNote& note, int transpose) noexcept;
+void addNoteOn (juce::MidiBuffer& midi, int pitch, float velocity, int offset) noexcept;
+void addNoteOff (juce::MidiBuffer& midi, int pitch, int offset) noexcept;
+
 // Adds the note-ons and note-offs that `notes` produce inside the window to `midi` (channel 1),
 // and keeps `active` up to date. Allocates nothing unless `midi` has to grow.
 void schedulePlaybackEvents (const NoteList& notes, const PlaybackWindow& window, ActiveNotes& active, juce::MidiBuffer& midi) noexcept;

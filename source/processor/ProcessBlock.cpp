@@ -76,7 +76,12 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (bypass && ! wasBypassed)
         silencePreviewSynth (false);
 
-    if (PreviewRunFlag::plays (run))
+    // While the host's song plays and is followed, it drives the preview; an audition ends.
+    const auto host = readFollowedTransport();
+    const auto hostDrives = host.hasPosition && host.playing;
+    if (hostDrives && PreviewRunFlag::plays (run))
+        previewPlaying.endPassStartedAt (run);
+    else if (PreviewRunFlag::plays (run))
         playPreviewBlock (midiMessages, numSamples, samplesPerStep, run);
 
     if (holdsAudibleNoteOn (midiMessages))
@@ -91,6 +96,16 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (captureEnabled.load() && ! previewPlaying.load())
         recordCaptureBlock (voiceMidi, numSamples, samplesPerStep);
     flushCaptureIfStopped (samplesPerStep);
+    // After the capture, which records what is played in, not the preview's own notes: the song's
+    // notes go to the synthesiser, the keyboard display and the block's MIDI as PLAY's do.
+    followMidi.clear();
+    followHostBlock (followMidi, numSamples, host);
+    if (! followMidi.isEmpty())
+    {
+        keyboardState.processNextMidiBuffer (followMidi, 0, numSamples, false);
+        voiceMidi.addEvents (followMidi, 0, numSamples, 0);
+        midiMessages.addEvents (followMidi, 0, numSamples, 0);
+    }
 
     if (bypass)
         midiMessages.clear(); // the track's audio stays in the buffer untouched

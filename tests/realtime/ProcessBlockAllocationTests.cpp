@@ -31,9 +31,41 @@ NoteList densePattern (int firstPitch)
     return notes;
 }
 
+// The host's song, moved on by every block while it plays.
+class SongPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (playing);
+        info.setBpm (bpm);
+        info.setPpqPosition (ppq);
+        if (threeFour)
+            info.setTimeSignature (TimeSignature { 3, 4 });
+        return info;
+    }
+
+    void advance (int samples, double sampleRate)
+    {
+        if (playing)
+            ppq += samples * bpm / 60.0 / sampleRate;
+    }
+
+    void rewind()
+    {
+        playing = threeFour = false;
+        bpm = 120.0;
+        ppq = 0.0;
+    }
+
+    bool playing = false, threeFour = false;
+    double bpm = 120.0, ppq = 0.0;
+};
+
 struct Totals
 {
-    long allocations = 0, frees = 0, blocks = 0;
+    long allocations = 0, frees = 0, blocks = 0, followedBlocks = 0;
 };
 
 // Host side of the scenario: message-thread changes happen between blocks, uncounted; only the
@@ -41,7 +73,7 @@ struct Totals
 class Scenario
 {
 public:
-    explicit Scenario (QuillfenPluginAudioProcessor& p) : processor (p), host (p) {}
+    explicit Scenario (QuillfenPluginAudioProcessor& p) : processor (p), host (p) { processor.setPlayHead (&song); }
 
     Totals run()
     {
@@ -107,6 +139,23 @@ public:
         tollvane::test::setParameter (p, "audioBypass", 0.0f);
         blocks (5);
 
+        // Following the host's song: it takes over an audition, jumps, changes tempo and metre, stops.
+        p.followHostTransport.store (true);
+        tollvane::test::startPlayback (p, true);
+        blocks (5);
+        song.rewind();
+        song.playing = true;
+        blocks (100);
+        song.ppq = 5.25;
+        blocks (20);
+        song.bpm = 174.0;
+        song.threeFour = true;
+        blocks (60);
+        song.playing = false;
+        blocks (3);
+        p.followHostTransport.store (false);
+        song.rewind();
+
         tollvane::test::setParameter (p, "playMode", (float) ((juce::roundToInt (p.apvts.getRawParameterValue ("playMode")->load()) + 1) % 4));
         tollvane::test::startPlayback (p, false); // one pass to its end, then the silencing block
         while (p.previewPlaying.load())
@@ -128,14 +177,17 @@ private:
 
             ScopedAllocationCount count;
             processor.processBlock (host.buffer, host.midi);
+            song.advance (host.buffer.getNumSamples(), 48000.0);
             totals.allocations += count.allocations();
             totals.frees += count.frees();
             ++totals.blocks;
+            totals.followedBlocks += processor.followingHost.load() ? 1 : 0;
         }
     }
 
     QuillfenPluginAudioProcessor& processor;
     tollvane::test::HostLoop host;
+    SongPlayHead song;
     Totals totals;
 };
 } // namespace
@@ -183,6 +235,7 @@ TEST (RealtimeAllocation, ProcessBlockNeitherAllocatesNorFreesAfterWarmUp)
 
     const auto totals = scenario.run();
     EXPECT_GT (totals.blocks, 400);
+    EXPECT_GE (totals.followedBlocks, 180) << "the host's song drove the preview";
     EXPECT_EQ (totals.allocations, 0);
     EXPECT_EQ (totals.frees, 0);
 }

@@ -42,8 +42,9 @@ TEST (CliScreenshot, DescribesEveryChildAsTheEditorPlacesAndSetsIt)
     EXPECT_EQ (boundsOf (tree["pianoRollBounds"]), juce::Rectangle<int> (36, 384, 906, 176));
     EXPECT_EQ (boundsOf (tree["bounds"]), juce::Rectangle<int> (0, 0, 980, 700));
     auto children = childrenByMember (tree);
-    // Every child of the editor: 52 controls and captions, 10 learn-row parts, the tooltip window.
-    EXPECT_EQ (children.size(), 63u);
+    // Every child of the editor: 52 controls and captions, 10 learn-row parts, the transport row,
+    // the tooltip window.
+    EXPECT_EQ (children.size(), 64u);
 
     const auto& copy = children["copyButton"];
     EXPECT_EQ (copy["id"].toString(), "copyButton");
@@ -59,6 +60,7 @@ TEST (CliScreenshot, DescribesEveryChildAsTheEditorPlacesAndSetsIt)
     EXPECT_EQ (children["bypassSlider"]["kind"].toString(), "BypassFlickSlider");
     EXPECT_FALSE ((bool) children["octaveUpButton"]["visible"]);
     EXPECT_FALSE ((bool) children["learnButtons[0]"]["visible"]);
+    EXPECT_FALSE ((bool) children["followHostRow"]["visible"]);
     EXPECT_EQ (children["keyBox"]["text"].toString(), "C");
 }
 
@@ -69,7 +71,7 @@ TEST (CliScreenshot, SettingsPageShowsOnlyTheLearnRows)
     ASSERT_EQ (runCli ({ "screenshot", "--settings", "--json", json.getFullPathName() }), 0u);
     for (const auto& [member, child] : childrenByMember (juce::JSON::parse (json)))
     {
-        const bool shown = member.startsWith ("learn") || member == "settingsButton";
+        const bool shown = member.startsWith ("learn") || member == "followHostRow" || member == "settingsButton";
         EXPECT_EQ ((bool) child["visible"], shown) << member;
     }
 }

@@ -1,0 +1,75 @@
+// The preview following the host's song against the free-running preview, same pattern, same
+// blocks (48 kHz, 512 samples): following must cost no more than playing from PLAY.
+#include "processor/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr double kSampleRate = 48000.0;
+constexpr int kBlockSize = 512;
+
+// A song rolling at 120 BPM from its start, moved on by every block.
+class RollingSong : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setPpqPosition (ppq);
+        info.setTimeSignature (TimeSignature { 4, 4 });
+        return info;
+    }
+
+    double ppq = 0.0;
+};
+
+// Three-note chords on every step of a bar.
+tollvane::NoteList chordsOnEveryStep()
+{
+    tollvane::NoteList notes;
+    for (int step = 0; step < 16; ++step)
+        for (int voice = 0; voice < 3; ++voice)
+            notes.push_back ({ step, 1, 48 + voice * 5 + step % 4, 0.7f });
+    return notes;
+}
+
+void previewBlock (benchmark::State& state)
+{
+    const auto followsHost = state.range (0) != 0;
+
+    QuillfenPluginAudioProcessor processor;
+    RollingSong song;
+    processor.setPlayHead (&song);
+    processor.setRateAndBufferSizeDetails (kSampleRate, kBlockSize);
+    processor.prepareToPlay (kSampleRate, kBlockSize);
+    processor.previewLengthSteps.store (16);
+    processor.previewSourceSnapshot.publish (std::make_shared<const tollvane::NoteList> (chordsOnEveryStep()));
+    processor.rebuildPreviewProcessedSnapshot();
+    processor.followHostTransport.store (followsHost);
+    if (! followsHost)
+    {
+        processor.previewLooping.store (true);
+        processor.playPreviewPattern();
+    }
+
+    juce::AudioBuffer<float> buffer (2, kBlockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+
+    for (auto _ : state)
+    {
+        midi.clear();
+        processor.processBlock (buffer, midi);
+        song.ppq += kBlockSize * 2.0 / kSampleRate;
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    const auto audioSeconds = (double) state.iterations() * kBlockSize / kSampleRate;
+    state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK (previewBlock)->ArgName ("followsHost")->Arg (0)->Arg (1);
