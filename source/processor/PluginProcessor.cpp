@@ -101,11 +101,8 @@ void QuillfenPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destD
 {
     if (auto xml = apvts.copyState().createXml())
     {
-<<<<<<< HEAD
         saveWorkInto (*xml);
-=======
         tollvane::writeFollowHostAttribute (*xml, followHostTransport.load());
->>>>>>> transport
         copyXmlToBinary (*xml, destData);
     }
 }
