@@ -27,6 +27,7 @@ QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
     previewSynth.addSound (new Ju08StyleSound());
 
     voiceMidi.ensureSize (voiceMidiReservedBytes);
+    keyboardMidi.ensureSize (keyboardMidiReservedBytes);
 
     audioBypassValue = apvts.getRawParameterValue (tollvane::ParameterIds::audioBypass);
     playModeValue = apvts.getRawParameterValue (tollvane::ParameterIds::playMode);

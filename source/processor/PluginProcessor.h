@@ -2,8 +2,10 @@
 
 #include "engine/CaptureOpenNotes.h"
 #include "engine/CaptureRing.h"
+#include "engine/KeyDetection.h"
 #include "engine/NoteSnapshot.h"
 #include "engine/PreviewNote.h"
+#include "processor/PlayedNoteWindow.h"
 #include "processor/PreviewRunFlag.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -66,6 +68,9 @@ public:
     void copyPreviewMidiToClipboard() const;
     void playPreviewPattern();
     void stopPreviewPattern();
+
+    // DETECT KEY: the key of what was played lately (KeyListening.cpp).
+    tollvane::KeyEstimate estimatePlayedKey() const;
 
     //============================================================================== shared state
     juce::AudioProcessorValueTreeState apvts;
@@ -149,6 +154,13 @@ private:
     // The block's channel messages for the synthesiser and the keyboard state, reserved ahead.
     juce::MidiBuffer voiceMidi;
     static constexpr int voiceMidiReservedBytes = 64 * 1024;
+
+    // Listening for DETECT KEY on the audio thread (KeyListening.cpp): the host's notes of the block
+    // and the on-screen keyboard's, which it takes into `keyboardMidi`.
+    void listenToPlayedNotes (const juce::MidiBuffer& hostMidi, int numSamples, juce::int64 samplesPerStep) noexcept;
+    tollvane::PlayedNoteWindow playedNotes;
+    juce::MidiBuffer keyboardMidi;
+    static constexpr int keyboardMidiReservedBytes = 4096;
 
     // Capture on the audio thread (CaptureRecording.cpp).
     void resetCaptureState() noexcept;

@@ -76,6 +76,8 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (bypass && ! wasBypassed)
         silencePreviewSynth (false);
 
+    listenToPlayedNotes (midiMessages, numSamples, samplesPerStep); // before the preview adds its own
+
     if (PreviewRunFlag::plays (run))
         playPreviewBlock (midiMessages, numSamples, samplesPerStep, run);
 
@@ -90,6 +92,7 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     // Capture and MIDI learn above saw everything, pedals and SysEx included.
     copyVoiceMessages (midiMessages, voiceMidi);
     keyboardState.processNextMidiBuffer (voiceMidi, 0, numSamples, true);
+    voiceMidi.addEvents (keyboardMidi, 0, -1, 0); // the on-screen keyboard's, taken out while listening
 
     if (bypass)
         midiMessages.clear(); // the track's audio stays in the buffer untouched
