@@ -89,7 +89,7 @@ int runDetectKey (ArgumentList& arguments)
 
     std::vector<HeardNote> heard;
     for (const auto& note : take->notes)
-        heard.push_back ({ note.noteNumber, (double) note.lengthSteps, note.velocity });
+        heard.push_back ({ note.noteNumber, (double) note.lengthSteps });
     const auto estimate = estimateKey (heard);
 
     std::cout << (printJson ? estimateJson (estimate) : estimate.found() ? estimateLine (estimate)

@@ -5,13 +5,13 @@
 
 namespace tollvane
 {
-// A note as key detection sees it: its pitch, how long it sounded (in any unit, the same for every
-// note of one estimate) and how hard it was struck (0..1).
+// A note as key detection sees it: its pitch and how long it sounded (in any unit, the same for
+// every note of one estimate). How hard it was struck does not count: on the test table weighting
+// by velocity changed no answer, and a soft passing note is no less in the key.
 struct HeardNote
 {
     int pitch = 60;
     double duration = 1.0;
-    float velocity = 0.8f;
 };
 
 // One of the 24 major and minor keys with the correlation of its profile with what was heard.
@@ -48,8 +48,9 @@ struct KeyEstimate
 
 inline constexpr int kMinimumKeyNotes = 8;
 inline constexpr int kMinimumKeyPitchClasses = 4;
-// Best and runner-up closer than this are too close to call.
-inline constexpr double kKeyCorrelationMargin = 0.02;
+// Best and runner-up closer than this are too close to call. On the test table every right answer
+// led by 0.12 or more, and the chromatic and whole-tone lines (which point to no key) by 0.
+inline constexpr double kKeyCorrelationMargin = 0.05;
 
 // Correlates the weighted pitch-class profile of `notes` with the major and minor key profiles of
 // all 24 keys and picks the best, or refuses when there is too little to go on.

@@ -37,7 +37,7 @@ tollvane::KeyEstimate QuillfenPluginAudioProcessor::estimatePlayedKey() const
                              && ! playedNotes.heardSinceCapture();
     if (fromCapture)
         for (const auto& note : capturedRecordedNotes)
-            heard.push_back ({ note.noteNumber, (double) note.lengthSteps, note.velocity });
+            heard.push_back ({ note.noteNumber, (double) note.lengthSteps });
     else
         playedNotes.copyWindow (heard);
 

@@ -10,8 +10,6 @@ PlayedNoteWindow::PlayedNoteWindow() noexcept
 {
     for (auto& start : heldSince)
         start.store (-1, std::memory_order_relaxed);
-    for (auto& velocity : heldVelocity)
-        velocity.store (0.0f, std::memory_order_relaxed);
 }
 
 void PlayedNoteWindow::beginBlock() noexcept
@@ -36,7 +34,7 @@ void PlayedNoteWindow::hear (const juce::MidiBuffer& midi, bool captured) noexce
 
         if (kind == 0x90 && data[2] != 0)
         {
-            noteOn (data[1] & 0x7f, (float) data[2] / 127.0f, now);
+            noteOn (data[1] & 0x7f, now);
             notCapturedNoteHeard.store (! captured, std::memory_order_relaxed);
         }
         else if (kind == 0x80 || kind == 0x90)
@@ -59,12 +57,11 @@ void PlayedNoteWindow::endBlock (int numSamples, juce::int64 windowSamples) noex
     sequence.fetch_add (1, std::memory_order_release);
 }
 
-void PlayedNoteWindow::noteOn (int pitch, float velocity, juce::int64 now) noexcept
+void PlayedNoteWindow::noteOn (int pitch, juce::int64 now) noexcept
 {
     // A key struck again while down ends its previous note here, as the capture does.
     noteOff (pitch, now);
     heldSince[(size_t) pitch].store (now, std::memory_order_relaxed);
-    heldVelocity[(size_t) pitch].store (velocity, std::memory_order_relaxed);
 }
 
 void PlayedNoteWindow::noteOff (int pitch, juce::int64 now) noexcept
@@ -80,7 +77,6 @@ void PlayedNoteWindow::noteOff (int pitch, juce::int64 now) noexcept
     slot.start.store (start, std::memory_order_relaxed);
     slot.end.store (now, std::memory_order_relaxed);
     slot.pitch.store (pitch, std::memory_order_relaxed);
-    slot.velocity.store (heldVelocity[(size_t) pitch].load (std::memory_order_relaxed), std::memory_order_relaxed);
     written.store (index + 1, std::memory_order_relaxed);
 }
 
@@ -93,22 +89,22 @@ bool PlayedNoteWindow::copyOnce (std::vector<HeardNote>& out) const
 
     const auto now = clock.load (std::memory_order_relaxed);
     const auto from = now - reach.load (std::memory_order_relaxed);
-    const auto keep = [&] (juce::int64 start, juce::int64 end, int pitch, float velocity)
+    const auto keep = [&] (juce::int64 start, juce::int64 end, int pitch)
     {
         const auto heard = std::min (end, now) - std::max (start, from);
         if (heard > 0)
-            out.push_back ({ pitch, (double) heard, velocity });
+            out.push_back ({ pitch, (double) heard });
     };
 
     const auto total = written.load (std::memory_order_relaxed);
     for (auto i = std::max (total - (juce::int64) capacity, (juce::int64) 0); i < total; ++i)
     {
         const auto& slot = ring[(size_t) (i % capacity)];
-        keep (slot.start.load (std::memory_order_relaxed), slot.end.load (std::memory_order_relaxed), slot.pitch.load (std::memory_order_relaxed), slot.velocity.load (std::memory_order_relaxed));
+        keep (slot.start.load (std::memory_order_relaxed), slot.end.load (std::memory_order_relaxed), slot.pitch.load (std::memory_order_relaxed));
     }
     for (int pitch = 0; pitch < 128; ++pitch)
         if (const auto start = heldSince[(size_t) pitch].load (std::memory_order_relaxed); start >= 0)
-            keep (start, now, pitch, heldVelocity[(size_t) pitch].load (std::memory_order_relaxed));
+            keep (start, now, pitch);
 
     std::atomic_thread_fence (std::memory_order_acquire);
     return sequence.load (std::memory_order_relaxed) == before;

@@ -44,17 +44,15 @@ private:
     {
         std::atomic<juce::int64> start { 0 }, end { 0 };
         std::atomic<int> pitch { 0 };
-        std::atomic<float> velocity { 0.0f };
     };
 
-    void noteOn (int pitch, float velocity, juce::int64 now) noexcept;
+    void noteOn (int pitch, juce::int64 now) noexcept;
     void noteOff (int pitch, juce::int64 now) noexcept;
     bool copyOnce (std::vector<HeardNote>& out) const;
 
     std::array<Slot, capacity> ring;
     std::atomic<juce::int64> written { 0 }; // notes ever closed; the ring holds the last `capacity`
     std::array<std::atomic<juce::int64>, 128> heldSince; // start of the key still down, or -1
-    std::array<std::atomic<float>, 128> heldVelocity;
     std::atomic<juce::int64> clock { 0 }; // samples since the processor was made, at the block's end
     std::atomic<juce::int64> reach { 0 }; // samples the window reaches back from `clock`
     std::atomic<int> sequence { 0 };

@@ -3,6 +3,8 @@
 
 #include "support/ScratchFolder.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <gtest/gtest.h>
 
 namespace

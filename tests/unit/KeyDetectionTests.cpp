@@ -10,79 +10,10 @@
 
 using namespace tollvane::test;
 
-namespace tollvane
-{
-extern int gProfileChoice;
-extern bool gUseVelocity;
-} // namespace tollvane
-
 namespace
 {
 constexpr double kSampleRate = 48000.0;
 
-std::vector<tollvane::HeardNote> lastWindowOf (const KeyCase& c)
-{
-    const auto notes = notesOf (c);
-    double end = 0.0;
-    for (const auto& n : notes)
-        end = std::max (end, n.startBeat + n.beats);
-    const auto reach = std::min (64.0, 32.0 * c.bpm / 60.0);
-    std::vector<tollvane::HeardNote> heard;
-    for (const auto& n : notes)
-    {
-        const auto d = std::min (n.startBeat + n.beats, end) - std::max (n.startBeat, end - reach);
-        if (d > 0)
-            heard.push_back ({ n.pitch, d, (float) n.velocity / 127.0f });
-    }
-    return heard;
-}
-
-TEST (KeyDetectionEvaluation, ProfileSets)
-{
-    const char* names[] = { "Krumhansl-Kessler", "Temperley", "Aarden-Essen", "Albrecht-Shanahan" };
-    for (int v = 0; v < 2; ++v)
-        for (int p = 0; p < 4; ++p)
-        {
-            tollvane::gProfileChoice = p;
-            tollvane::gUseVelocity = v == 1;
-            int right = 0, wrong = 0, mapped = 0;
-            double smallestMargin = 9.0;
-            std::string log;
-            for (const auto& c : keyCases())
-            {
-                const auto e = tollvane::estimateKey (lastWindowOf (c));
-                const auto margin = e.best.correlation - e.runnerUp.correlation;
-                const auto got = e.found() ? tollvane::pitchClassName (e.best.generatorKey()) : std::string ("-");
-                const auto gotUnrefused = e.notes >= 8 && e.pitchClasses >= 4 ? tollvane::pitchClassName (e.best.generatorKey()) : std::string ("-");
-                if (c.ambiguous)
-                {
-                    log += std::string ("   ambiguous ") + c.name + " -> " + tollvane::keyName (e.best) + " m=" + std::to_string (margin) + "\n";
-                    continue;
-                }
-                if (std::string (c.expectedKey) == "-")
-                {
-                    log += std::string ("   refuse ") + c.name + " -> " + got + " m=" + std::to_string (margin) + "\n";
-                    continue;
-                }
-                const auto ok = gotUnrefused == c.expectedKey;
-                right += ok;
-                wrong += ! ok;
-                if (ok)
-                    smallestMargin = std::min (smallestMargin, margin);
-                if (! e.best.minor && e.best.tonic != e.best.generatorKey())
-                    ++mapped;
-                log += std::string (ok ? "   ok " : "   WRONG ") + c.name + " -> " + tollvane::keyName (e.best) + " r=" + std::to_string (e.best.correlation) + " 2nd " + tollvane::keyName (e.runnerUp) + " m=" + std::to_string (margin) + "\n";
-            }
-            std::cout << names[p] << (v ? " +velocity" : "") << ": right " << right << " wrong " << wrong << " smallest margin " << smallestMargin << " major mapped " << mapped << "\n"
-                      << log;
-        }
-    tollvane::gProfileChoice = 0;
-    tollvane::gUseVelocity = false;
-}
-} // namespace
-
-namespace
-{
 struct PlayedKey
 {
     tollvane::KeyEstimate estimate;
@@ -90,6 +21,13 @@ struct PlayedKey
 };
 
 PlayedKey keyOf (const tollvane::KeyEstimate& e) { return { e, e.found() ? tollvane::pitchClassName (e.best.generatorKey()) : std::string ("-") }; }
+
+std::ostream& operator<< (std::ostream& os, const PlayedKey& k)
+{
+    const auto& e = k.estimate;
+    return os << k.key << " (" << e.notes << " notes, " << e.pitchClasses << " pitch classes; " << tollvane::keyName (e.best) << " "
+              << e.best.correlation << ", runner-up " << tollvane::keyName (e.runnerUp) << " " << e.runnerUp.correlation << ")";
+}
 
 // A processor that only listens: the track's audio passes through, so no voice is rendered.
 struct ListeningProcessor
@@ -129,11 +67,9 @@ TEST (KeyDetection, KnownMusicPlayedIntoTheProcessorGivesItsKey)
         const auto played = keyOf (listener.processor.estimatePlayedKey());
 
         if (c.ambiguous)
-            std::cout << "[ ambiguous ] " << c.name << ": " << played.key << " (" << tollvane::keyName (played.estimate.best) << ")\n";
+            std::cout << "[ ambiguous ] " << c.name << ": " << played << "\n";
         else
-            EXPECT_EQ (played.key, c.expectedKey) << tollvane::keyName (played.estimate.best) << " " << played.estimate.best.correlation
-                                                  << ", runner-up " << tollvane::keyName (played.estimate.runnerUp) << " "
-                                                  << played.estimate.runnerUp.correlation;
+            EXPECT_EQ (played.key, c.expectedKey) << played;
     }
 }
 
@@ -173,15 +109,15 @@ TEST (KeyDetection, KeysStillDownCountUntilNow)
     listener.play ("D4:0.5 E4:0.5 F4:0.5 G4:0.5 A4:0.5 Bb4:0.5 C#5:0.5 D5:0.5");
     listener.host.process ({ at (juce::MidiMessage::noteOn (1, 43, (juce::uint8) 90), 0), at (juce::MidiMessage::noteOn (1, 55, (juce::uint8) 90), 0), at (juce::MidiMessage::noteOn (1, 58, (juce::uint8) 90), 0), at (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90), 0) });
     listener.silence (8.0);
-    EXPECT_EQ (keyOf (listener.processor.estimatePlayedKey()).key, "G");
+    EXPECT_EQ (keyOf (listener.processor.estimatePlayedKey()).key, "G") << keyOf (listener.processor.estimatePlayedKey());
 
-    // All notes off ends them: from then on they count only for the eight seconds they sounded.
+    // All notes off ends them: 32 seconds later they have left the window (held, they would fill it).
     listener.host.process ({ at (juce::MidiMessage::allNotesOff (1), 0) });
     listener.play ("D4:0.5 E4:0.5 F4:0.5 G4:0.5 A4:0.5 Bb4:0.5 C#5:0.5 D5:0.5 A4:0.5 F4:0.5 D4:2", 120.0);
     listener.play ("D4:0.5 E4:0.5 F4:0.5 G4:0.5 A4:0.5 Bb4:0.5 C#5:0.5 D5:0.5 A4:0.5 F4:0.5 D4:2", 120.0);
     listener.play ("D4:0.5 E4:0.5 F4:0.5 G4:0.5 A4:0.5 Bb4:0.5 C#5:0.5 D5:0.5 A4:0.5 F4:0.5 D4:2", 120.0);
-    listener.silence (20.0);
-    EXPECT_EQ (keyOf (listener.processor.estimatePlayedKey()).key, "D");
+    listener.silence (22.0);
+    EXPECT_EQ (keyOf (listener.processor.estimatePlayedKey()).key, "D") << keyOf (listener.processor.estimatePlayedKey());
 }
 
 TEST (KeyDetection, TheCaptureCountsWhileItIsTheSourceAndNothingNewWasPlayed)
