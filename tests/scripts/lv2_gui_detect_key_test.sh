@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The LV2 with its own window in jalv.gtk3 on the dummy JACK server: another JACK client plays a
-# D minor phrase into the plug-in, DETECT KEY is clicked, and jalv must then read D for "key".
+# D minor phrase into the plug-in, DETECT KEY is clicked, and the window must then tell the host
+# that KEY is D (jalv.gtk3 takes no commands, so its dump of what passes is read).
 #
 # Usage: lv2_gui_detect_key_test.sh BUNDLE URI TOLLVANE_DAV_CLI
 set -euo pipefail
@@ -19,7 +20,7 @@ start_jack_server
 
 mkfifo "$work/stdin"
 exec 3<>"$work/stdin"
-stdbuf -o0 -e0 jalv.gtk3 -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
+stdbuf -o0 -e0 jalv.gtk3 --dump -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
 jack_children+=("$jalv_pid")
 wait_for_port tollvane:in
@@ -36,16 +37,26 @@ read -r editor_x editor_y < <(window_origin "$editor_window")
 echo "editor window $editor_window at $editor_x,$editor_y"
 sleep 1 # the editor's first ticks
 
-# The value jalv holds for "key" (the choice's index), from its list of controls.
-key_value() {
-    echo controls >&3
-    sleep 0.5
-    grep -o '_key = [0-9.]*' "$work/jalv.log" | tail -n 1 | awk '{ print $3 }'
+# jalv dumps what passes between the plug-in and its window; the last value of "key" sent in the
+# given direction ("Plugin => UI" or "UI => Plugin"), or nothing when none was.
+last_key_sent() {
+    "$python" - "$work/jalv.log" "$1" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+values = []
+for header, body in re.findall(r"## (.*?) \(\d+ bytes\) ##\n(.*?)(?=\n## |\Z)", text, re.S):
+    if header == sys.argv[2]:
+        values += re.findall(r'patch:property <[^>]*:key> ;\s*patch:value "([-0-9.e]+)"', body)
+print(values[-1] if values else "")
+PY
 }
-before=$(key_value)
+for _ in $(seq 50); do
+    before=$(last_key_sent "Plugin => UI")
+    [ -n "$before" ] && break
+    sleep 0.1
+done
 echo "key before: $before"
-[ -n "$before" ] || fail "jalv does not list the key"
-awk -v v="$before" 'BEGIN { exit !(v + 0 == 0) }' || fail "the key is not C to begin with: $before"
+[ "$before" = "0.0" ] || fail "the plug-in did not report KEY as C to begin with: '$before'"
 
 # A D minor phrase in eighth notes at 120 BPM (harmonic minor, C sharp as leading note), looping
 # every four seconds: D F A D' C#' D' A F G Bb A G F E D D.
@@ -59,11 +70,15 @@ sleep 6
 kill "${jack_children[-1]}"
 
 click_control detectKeyButton
-sleep 0.5
-after=$(key_value)
-echo "key after DETECT KEY: $after"
-# D is index 2 of the twelve keys; a host may also report the normalised value, 2/11.
-awk -v v="$after" 'BEGIN { exit !(v + 0 == 2 || (v - 2 / 11) ^ 2 < 1e-6) }' || fail "KEY does not read D after DETECT KEY: $after"
+# The plug-in reports the new value to the host (jalv shows it passing on to the window).
+for _ in $(seq 30); do
+    after=$(last_key_sent "Plugin => UI")
+    [ "$after" = "0.0" ] || break
+    sleep 0.1
+done
+echo "key reported after DETECT KEY: $after"
+# D is the third of the twelve keys, index 2.
+[ "$after" = "2.0" ] || fail "DETECT KEY did not set KEY to D: '$after'"
 
 kill -0 "$jalv_pid" 2>/dev/null || fail "jalv exited"
 echo "PASS: in jalv.gtk3, DETECT KEY set KEY to D for a D minor phrase"
