@@ -11,9 +11,10 @@ namespace
 {
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
+constexpr int kBlocksPerNote = 12;
 
-// A musician playing: every block a key goes down and the one before comes up, so the window
-// closes a note and the synthesiser renders a voice or two, as in a live take.
+// A musician playing sixteenth notes at 120 BPM (one every 12 blocks): a key goes down and the one
+// before comes up, so the window closes a note and the synthesiser renders a voice or two.
 void processBlockWhilePlaying (benchmark::State& state, bool listenTwice)
 {
     const auto bypass = state.range (0) != 0;
@@ -31,22 +32,22 @@ void processBlockWhilePlaying (benchmark::State& state, bool listenTwice)
     juce::MidiKeyboardState secondKeyboard;
     const auto window = (juce::int64) (32.0 * kSampleRate);
 
-    int pitch = 60;
+    int pitch = 60, block = 0;
     for (auto _ : state)
     {
         midi.clear();
-        midi.addEvent (juce::MidiMessage::noteOff (1, pitch), 0);
-        pitch = 60 + (pitch - 59) % 12;
-        midi.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) 100), 100);
+        if (++block % kBlocksPerNote == 0)
+        {
+            midi.addEvent (juce::MidiMessage::noteOff (1, pitch), 0);
+            pitch = 60 + (pitch - 59) % 12;
+            midi.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) 100), 100);
+        }
 
         if (listenTwice)
         {
             keyboard.clear();
             secondKeyboard.processNextMidiBuffer (keyboard, 0, kBlockSize, true);
-            second.beginBlock();
-            second.hear (midi, false);
-            second.hear (keyboard, false);
-            second.endBlock (kBlockSize, window);
+            second.listen (midi, keyboard, false, kBlockSize, window);
         }
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));

@@ -21,10 +21,7 @@ void QuillfenPluginAudioProcessor::listenToPlayedNotes (const juce::MidiBuffer& 
     const auto captured = captureEnabled.load() && ! previewPlaying.load();
     const auto window = std::min (kListenSteps * samplesPerStep, (juce::int64) (kListenSeconds * currentSampleRate));
 
-    playedNotes.beginBlock();
-    playedNotes.hear (hostMidi, captured);
-    playedNotes.hear (keyboardMidi, captured);
-    playedNotes.endBlock (numSamples, window);
+    playedNotes.listen (hostMidi, keyboardMidi, captured, numSamples, window);
 }
 
 tollvane::KeyEstimate QuillfenPluginAudioProcessor::estimatePlayedKey() const

@@ -12,11 +12,22 @@ PlayedNoteWindow::PlayedNoteWindow() noexcept
         start.store (-1, std::memory_order_relaxed);
 }
 
-void PlayedNoteWindow::beginBlock() noexcept
+void PlayedNoteWindow::listen (const juce::MidiBuffer& host, const juce::MidiBuffer& keyboard, bool captured, int numSamples, juce::int64 windowSamples) noexcept
 {
-    sequence.fetch_add (1, std::memory_order_relaxed);
-    // Keeps the stores of the block from being seen before the counter turned odd.
-    std::atomic_thread_fence (std::memory_order_release);
+    if (! host.isEmpty() || ! keyboard.isEmpty())
+    {
+        sequence.fetch_add (1, std::memory_order_relaxed);
+        // Keeps the stores below from being seen before the counter turned odd.
+        std::atomic_thread_fence (std::memory_order_release);
+        hear (host, captured);
+        hear (keyboard, captured);
+        sequence.fetch_add (1, std::memory_order_release);
+    }
+
+    // Read together with the ring but outside its bracket: a copy that takes a newer clock only
+    // counts the keys still down a block longer.
+    clock.store (clock.load (std::memory_order_relaxed) + std::max (numSamples, 0), std::memory_order_relaxed);
+    reach.store (std::max (windowSamples, (juce::int64) 1), std::memory_order_relaxed);
 }
 
 void PlayedNoteWindow::hear (const juce::MidiBuffer& midi, bool captured) noexcept
@@ -48,13 +59,6 @@ void PlayedNoteWindow::hear (const juce::MidiBuffer& midi, bool captured) noexce
                 noteOff (pitch, now);
         }
     }
-}
-
-void PlayedNoteWindow::endBlock (int numSamples, juce::int64 windowSamples) noexcept
-{
-    clock.store (clock.load (std::memory_order_relaxed) + std::max (numSamples, 0), std::memory_order_relaxed);
-    reach.store (std::max (windowSamples, (juce::int64) 1), std::memory_order_relaxed);
-    sequence.fetch_add (1, std::memory_order_release);
 }
 
 void PlayedNoteWindow::noteOn (int pitch, juce::int64 now) noexcept

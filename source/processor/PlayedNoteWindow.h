@@ -14,9 +14,10 @@ namespace tollvane
 //
 // The audio thread pairs note-ons with note-offs (any channel, as the capture pairs them) on its
 // own sample clock and keeps the last `capacity` closed notes in a ring, overwriting the oldest;
-// keys still down are kept per pitch. Nothing allocates. Each block's writes are bracketed by two
-// increments of `sequence` (odd while writing) and every shared field is a relaxed atomic, so the
-// message thread's copy races harmlessly and the counter tells it whether the copy is whole.
+// keys still down are kept per pitch. Nothing allocates. The writes of a block with MIDI are
+// bracketed by two increments of `sequence` (odd while writing) and every shared field is a relaxed
+// atomic, so the message thread's copy races harmlessly and the counter tells it whether the copy
+// is whole.
 class PlayedNoteWindow
 {
 public:
@@ -25,18 +26,17 @@ public:
 
     PlayedNoteWindow() noexcept;
 
-    // Audio thread, once per block: `beginBlock`, `hear` for each buffer of notes played in the
-    // block, then `endBlock` with the block's length and how far back the window reaches.
-    void beginBlock() noexcept;
-    void hear (const juce::MidiBuffer& midi, bool captured) noexcept;
-    void endBlock (int numSamples, juce::int64 windowSamples) noexcept;
+    // Audio thread, once per block: the notes the block brought (the host's and the on-screen
+    // keyboard's), whether the capture recorded them, the block's length and how far back the
+    // window reaches. A block without MIDI only moves the clock.
+    void listen (const juce::MidiBuffer& host, const juce::MidiBuffer& keyboard, bool captured, int numSamples, juce::int64 windowSamples) noexcept;
 
     // Message thread: the notes inside the window, each with how long it sounded inside it (keys
     // still down count until now). False when no whole copy could be made; `out` is then empty.
     bool copyWindow (std::vector<HeardNote>& out) const;
 
-    // True once a note was played that the capture did not record (and the capture is therefore no
-    // longer the whole of what was played).
+    // True when the last note played was not one the capture recorded: the capture is then no
+    // longer the latest of what was played.
     bool heardSinceCapture() const noexcept { return notCapturedNoteHeard.load (std::memory_order_relaxed); }
 
 private:
@@ -46,6 +46,7 @@ private:
         std::atomic<int> pitch { 0 };
     };
 
+    void hear (const juce::MidiBuffer& midi, bool captured) noexcept;
     void noteOn (int pitch, juce::int64 now) noexcept;
     void noteOff (int pitch, juce::int64 now) noexcept;
     bool copyOnce (std::vector<HeardNote>& out) const;
