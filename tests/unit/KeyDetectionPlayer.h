@@ -7,8 +7,8 @@
 
 namespace tollvane::test
 {
-// Plays written notes into a processor as the host would send them, at the case's tempo, block by
-// block; returns the number of blocks played.
+// Written notes as the host sends them: note-ons and note-offs on a sample clock at a tempo, played
+// into a processor block by block.
 struct TimedNoteEvent
 {
     juce::int64 sample;
