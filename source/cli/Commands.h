@@ -22,6 +22,9 @@ int runGenerate (ArgumentList& arguments);
 void printVaryHelp (std::ostream& out);
 int runVary (ArgumentList& arguments);
 
+void printDetectKeyHelp (std::ostream& out);
+int runDetectKey (ArgumentList& arguments);
+
 void printRenderHelp (std::ostream& out);
 int runRender (ArgumentList& arguments);
 

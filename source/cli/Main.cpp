@@ -13,6 +13,7 @@ using namespace tollvane::cli;
 const Command kCommands[] = {
     { "generate", "generate a loop and write it as a MIDI file and/or JSON", printGenerateHelp, runGenerate },
     { "vary", "vary a MIDI take with the capture transform, as the plug-in does", printVaryHelp, runVary },
+    { "detect-key", "print the key DETECT KEY would choose for the notes of a MIDI file", printDetectKeyHelp, runDetectKey },
     { "render", "play the loop through the plug-in's synthesiser into a WAV file", printRenderHelp, runRender },
     { "screenshot", "paint the plug-in's editor into a PNG file and/or describe it as JSON", printScreenshotHelp, runScreenshot },
     { "contact-sheet", "draw every kind of control with the editor's look into a PNG", printContactSheetHelp, runContactSheet },

@@ -26,7 +26,7 @@ void QuillfenPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
     else if (button == &loopButton)
         toggleLooping();
     else if (button == &detectKeyButton)
-        flashDetectKey();
+        detectPlayedKey();
     else if (button == &zoomInButton)
         zoomHorizontally (true);
     else if (button == &zoomOutButton)
@@ -121,7 +121,6 @@ juce::Rectangle<int> QuillfenPluginAudioProcessorEditor::detectKeyGlowArea() con
 
 void QuillfenPluginAudioProcessorEditor::flashDetectKey()
 {
-    // The button only glows: there is nothing to detect a key from outside a host's track.
     detectFlashTicks = 10;
     detectKeyButton.getProperties().set ("flashGlow", 1.0);
     repaint (detectKeyGlowArea());

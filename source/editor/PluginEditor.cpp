@@ -175,7 +175,7 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
     legatoButton.setToggleState (processor.legatoEnabled.load(), juce::dontSendNotification);
 
     detectKeyButton.setEnabled (true);
-    detectKeyButton.setTooltip ("Key detection works only in a DAW host.");
+    detectKeyButton.setTooltip (idleDetectKeyTooltip());
     transposeDownButton.setTooltip ("Transpose down one octave");
     transposeUpButton.setTooltip ("Transpose up one octave");
 

@@ -91,6 +91,8 @@ private:
     void togglePreviewPlayback();
     void toggleLooping();
     void flashDetectKey();
+    void detectPlayedKey(); // EditorDetectKey.cpp
+    static juce::String idleDetectKeyTooltip();
     void zoomHorizontally (bool zoomIn);
     void zoomVertically (int step);
     void stepTransposition (int semitones);

@@ -29,6 +29,7 @@ QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
 
     voiceMidi.ensureSize (voiceMidiReservedBytes);
     followMidi.ensureSize (voiceMidiReservedBytes);
+    keyboardMidi.ensureSize (keyboardMidiReservedBytes);
 
     audioBypassValue = apvts.getRawParameterValue (tollvane::ParameterIds::audioBypass);
     playModeValue = apvts.getRawParameterValue (tollvane::ParameterIds::playMode);

@@ -3,9 +3,11 @@
 #include "engine/CaptureOpenNotes.h"
 #include "engine/CaptureRing.h"
 #include "engine/CaptureTake.h"
+#include "engine/KeyDetection.h"
 #include "engine/NoteSnapshot.h"
 #include "engine/PreviewNote.h"
 #include "processor/HostTransport.h"
+#include "processor/PlayedNoteWindow.h"
 #include "processor/PreviewRunFlag.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -79,6 +81,9 @@ public:
     void copyPreviewMidiToClipboard() const;
     void playPreviewPattern();
     void stopPreviewPattern();
+
+    // DETECT KEY: the key of what was played lately (KeyListening.cpp).
+    tollvane::KeyEstimate estimatePlayedKey() const;
 
     //============================================================================== shared state
     juce::AudioProcessorValueTreeState apvts;
@@ -175,6 +180,13 @@ private:
     // The notes the host's song plays in this block, kept apart so that the capture never records them.
     juce::MidiBuffer followMidi;
     static constexpr int voiceMidiReservedBytes = 64 * 1024;
+
+    // Listening for DETECT KEY on the audio thread (KeyListening.cpp): the host's notes of the block
+    // and the on-screen keyboard's, which it takes into `keyboardMidi`.
+    void listenToPlayedNotes (const juce::MidiBuffer& hostMidi, int numSamples, juce::int64 samplesPerStep) noexcept;
+    tollvane::PlayedNoteWindow playedNotes;
+    juce::MidiBuffer keyboardMidi;
+    static constexpr int keyboardMidiReservedBytes = 4096;
 
     // Capture on the audio thread (CaptureRecording.cpp).
     void resetCaptureState() noexcept;

@@ -76,6 +76,8 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (bypass && ! wasBypassed)
         silencePreviewSynth (false);
 
+    listenToPlayedNotes (midiMessages, numSamples, samplesPerStep); // before the preview adds its own
+
     // While the host's song plays and is followed, it drives the preview; an audition ends.
     const auto host = readFollowedTransport();
     const auto hostDrives = host.hasPosition && host.playing;
@@ -87,10 +89,11 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (holdsAudibleNoteOn (midiMessages))
         midiInputActivity.store (8);
 
-    // MIDI learn above saw everything, pedals and SysEx included. The keyboard state adds the notes
-    // played on the on-screen keyboard, which the capture records as it does the host's.
+    // MIDI learn above saw everything, pedals and SysEx included. The on-screen keyboard's notes,
+    // taken out while listening, join the host's: the capture records them as it does the host's.
     copyVoiceMessages (midiMessages, voiceMidi);
     keyboardState.processNextMidiBuffer (voiceMidi, 0, numSamples, true);
+    voiceMidi.addEvents (keyboardMidi, 0, -1, 0);
 
     handleCaptureResetRequest();
     if (captureEnabled.load() && ! previewPlaying.load())

@@ -134,6 +134,30 @@ public:
         blocks (20);
         p.activeNoteSource.store (0);
 
+        // Listening for DETECT KEY: more notes than its window keeps (the ring wraps round), keys
+        // clicked on the on-screen keyboard while the preview plays, keys held and then all ended
+        // by a controller.
+        tollvane::test::startPlayback (p, true);
+        for (int i = 0; i < 300; ++i)
+        {
+            std::vector<juce::MidiMessage> chord;
+            for (int voice = 0; voice < 8; ++voice)
+            {
+                chord.push_back (at (juce::MidiMessage::noteOn (1 + voice % 3, 40 + (i + voice * 5) % 48, (juce::uint8) 70), voice));
+                chord.push_back (at (juce::MidiMessage::noteOff (1 + voice % 3, 40 + (i + voice * 5) % 48), 200 + voice));
+            }
+            blocks (1, chord);
+        }
+        for (int pitch = 62; pitch < 67; ++pitch)
+            p.keyboardState.noteOn (1, pitch, 0.8f);
+        blocks (2);
+        for (int pitch = 62; pitch < 67; ++pitch)
+            p.keyboardState.noteOff (1, pitch, 0.0f);
+        blocks (2, { at (juce::MidiMessage::noteOn (1, 50, (juce::uint8) 90), 0), at (juce::MidiMessage::noteOn (3, 53, (juce::uint8) 90), 1) });
+        blocks (1, { at (juce::MidiMessage::allNotesOff (1), 5) });
+        p.stopPreviewPattern();
+        blocks (3);
+
         tollvane::test::setParameter (p, "audioBypass", 1.0f);
         blocks (5, { at (juce::MidiMessage::noteOn (1, 65, (juce::uint8) 90), 0) });
         tollvane::test::setParameter (p, "audioBypass", 0.0f);

@@ -149,6 +149,9 @@ TEST (ProcessBlockThreading, MessageThreadChangesRaceNothingOnTheAudioThread)
         ASSERT_LE (progress, 1.0f);
         ASSERT_LE (processor.captureRing.size(), tollvane::CaptureRing::capacity);
         juce::ignoreUnused (processor.ccEventCounter.load(), processor.captureElapsedSteps.load(), processor.midiInputActivity.load());
+        // DETECT KEY reads the window the blocks are writing (or the capture, when it is the source).
+        if (i % 3 == 0)
+            ASSERT_LE (processor.estimatePlayedKey().pitchClasses, 12);
 
         if (i % 4 == 0)
             std::this_thread::yield();
