@@ -3,7 +3,9 @@
 #include "editor/EditorRules.h"
 #include "editor/PluginEditor.h"
 
-void QuillfenPluginAudioProcessorEditor::generateNewPattern()
+void QuillfenPluginAudioProcessorEditor::generateNewPattern() { showGeneratedLoop (patternHistory.generate (processor.patternSeedOffset)); }
+
+void QuillfenPluginAudioProcessorEditor::showGeneratedLoop (int seedOffset)
 {
     transformButton.setToggleState (false, juce::dontSendNotification);
     captureButton.setToggleState (false, juce::dontSendNotification);
@@ -19,7 +21,7 @@ void QuillfenPluginAudioProcessorEditor::generateNewPattern()
     if (wasPlaying)
         processor.stopPreviewPattern();
 
-    processor.patternSeedOffset += 3;
+    processor.patternSeedOffset = seedOffset;
     processor.regeneratePreviewPattern();
 
     pianoRollNotes = processor.getPreviewNotesSnapshot();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/BypassFlickSlider.h"
+#include "editor/PatternHistory.h"
 #include "processor/PluginProcessor.h"
 #include "rendering/ExternalFileDrag.h"
 #include "rendering/MouseEventRelay.h"
@@ -96,6 +97,8 @@ private:
     void toggleLock();
     void toggleSettingsPage();
     void generateNewPattern();
+    void showGeneratedLoop (int seedOffset);
+    bool stepPatternHistory (const juce::KeyPress& key);
     void toggleCapture();
     void chooseCapturedSource();
     void showCaptureMessage (const juce::String& message);
@@ -172,10 +175,10 @@ private:
     int detectFlashTicks = 0;
     bool midiActivityLit = false;
     int verticalZoomIndex = 0;
-    int captureOctaveShift = 0;
     int transformControlsShown = -1;
     int lastSeenCcEventCounter = 0;
     float lockedVariationValue = -1.0f;
+    tollvane::editor::PatternHistory patternHistory { processor.patternSeedOffset };
     // The last capture message written to the processor's status; the CAPTURE tooltip shows it
     // until the next session or GENERATE, since the window draws no status line.
     juce::String captureMessage;

@@ -4,6 +4,7 @@
 #include "engine/CaptureRing.h"
 #include "engine/NoteSnapshot.h"
 #include "engine/PreviewNote.h"
+#include "processor/PatternParameterFollower.h"
 #include "processor/PreviewRunFlag.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -132,6 +133,9 @@ public:
     std::atomic<int> lastCcNumber { -1 };
     std::atomic<int> lastCcValue { 0 };
     double hostBpm = 120.0;
+
+    // Rebuilds the loop when automation or a controller moved a parameter; after the tree it listens to.
+    PatternParameterFollower parameterFollower { *this };
 
 private:
     // Sets every parameter to the value the tree holds and tells the host (after a restore).

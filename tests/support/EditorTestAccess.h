@@ -59,7 +59,7 @@ struct EditorTestAccess
     }
 
     // State the commands and the timer change.
-    static int captureOctaveShift (const Editor& e) { return e.captureOctaveShift; }
+    static int captureOctaveShift (const Editor& e) { return e.processor.captureTransposeSemitones.load(); }
     static int learnSlot (const Editor& e) { return e.learnSlot; }
     static float lockedVariationValue (const Editor& e) { return e.lockedVariationValue; }
 
