@@ -30,7 +30,7 @@ juce::String signedSemitones (int semitones)
 
 juce::String transpositionNow (int semitones)
 {
-    return " (now " + (semitones == 0 ? juce::String ("untransposed") : signedSemitones (semitones)) + ", captured or generated)";
+    return " (now " + (semitones == 0 ? juce::String ("untransposed") : signedSemitones (semitones)) + ")";
 }
 
 juce::String octaveShiftNow (int shift, int transposition)
@@ -69,8 +69,8 @@ void QuillfenPluginAudioProcessorEditor::applyTransformControls (int source)
     // TRN moves what plays, shows and exports in either source, so it can always be undone where it
     // is seen; OCT shifts the capture before its transform, so it belongs to the capture alone.
     const auto transposition = processor.transposeSemitones.load();
-    setTooltipIfChanged (transposeDownButton, "Transpose down one octave" + transpositionNow (transposition));
-    setTooltipIfChanged (transposeUpButton, "Transpose up one octave" + transpositionNow (transposition));
+    setTooltipIfChanged (transposeDownButton, "Transpose the loop down one octave, generated or captured" + transpositionNow (transposition));
+    setTooltipIfChanged (transposeUpButton, "Transpose the loop up one octave, generated or captured" + transpositionNow (transposition));
 
     const auto octaveShift = processor.captureTransposeSemitones.load();
     octaveDownButton.setEnabled (transformMode);
@@ -88,9 +88,8 @@ void QuillfenPluginAudioProcessorEditor::applyTransformControls (int source)
     if ((int) transformMode == transformControlsShown)
         return;
 
-    // Neither pair belongs on the settings page; its closing lays them out again.
-    transposeDownButton.setVisible (! transformMode && ! settingsVisible);
-    transposeUpButton.setVisible (! transformMode && ! settingsVisible);
+    // OCT shows with the capture; neither pair belongs on the settings page, whose closing lays
+    // them out again.
     octaveDownButton.setVisible (transformMode && ! settingsVisible);
     octaveUpButton.setVisible (transformMode && ! settingsVisible);
     transformControlsShown = (int) transformMode;

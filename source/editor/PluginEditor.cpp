@@ -256,6 +256,7 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
 QuillfenPluginAudioProcessorEditor::~QuillfenPluginAudioProcessorEditor()
 {
     stopTimer();
+    processor.parameterFollower.forgetHeldKnobs();
     tooltipWindow.reset();
     setLookAndFeel (nullptr);
     for (auto* button : commandButtons())

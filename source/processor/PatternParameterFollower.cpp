@@ -4,10 +4,10 @@
 
 namespace
 {
+// Positions in the followed list.
 constexpr size_t kVariation = 1;
 constexpr size_t kGeneratorInputs = 9; // density .. playMode
-// The capture transform reads density, variation, key and velocity.
-constexpr std::array<size_t, 4> kTransformInputs { 0, 1, 5, 9 };
+constexpr std::array<size_t, 4> kTransformInputs { 0, 1, 5, 9 }; // density, variation, key, velocity
 } // namespace
 
 PatternParameterFollower::PatternParameterFollower (QuillfenPluginAudioProcessor& processorToFollow)
@@ -64,17 +64,10 @@ bool PatternParameterFollower::captureKnobsMoved (const Values& now) const
 
 void PatternParameterFollower::followSettledParameters()
 {
-    // Gestures come only from the editor's knobs: with the editor gone, none can still be held.
-    auto held = false;
-    const auto editorOpen = processor.getActiveEditor() != nullptr;
+    // Gestures come only from the editor's knobs, held by the mouse.
     for (auto& gesture : gestureHeld)
-    {
-        if (! editorOpen)
-            gesture.store (false);
-        held = held || gesture.load();
-    }
-    if (held)
-        return;
+        if (gesture.load())
+            return;
 
     // A value that moved since the last tick may still be moving: wait for a tick without change.
     if (movedSinceLastTick.exchange (false))
@@ -97,6 +90,12 @@ void PatternParameterFollower::followSettledParameters()
             processor.applyTransformToCapture();
         captureKnobsSeen = now;
     }
+}
+
+void PatternParameterFollower::forgetHeldKnobs() noexcept
+{
+    for (auto& gesture : gestureHeld)
+        gesture.store (false);
 }
 
 void PatternParameterFollower::parameterValueChanged (int, float) { movedSinceLastTick.store (true); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterIds.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -31,9 +33,12 @@ public:
     // One tick: rebuilds at most once, and only from settled values.
     void followSettledParameters();
 
+    // The editor closing: a knob it held when it went ends no gesture, and must hold nothing back.
+    void forgetHeldKnobs() noexcept;
+
 private:
-    // The generator's inputs, then the three the capture transform reads besides them.
-    static constexpr std::array<const char*, 10> kFollowedIds { "density", "variation", "swing", "humanize", "fillLength", "key", "section", "style", "playMode", "velocity" };
+    // The generator's nine inputs, then velocity, which only the capture transform reads.
+    static constexpr std::array<const char*, 10> kFollowedIds { tollvane::ParameterIds::density, tollvane::ParameterIds::variation, tollvane::ParameterIds::swing, tollvane::ParameterIds::humanize, tollvane::ParameterIds::fillLength, tollvane::ParameterIds::key, tollvane::ParameterIds::section, tollvane::ParameterIds::style, tollvane::ParameterIds::playMode, tollvane::ParameterIds::velocity };
     using Values = std::array<float, kFollowedIds.size()>;
 
     Values currentValues() const;

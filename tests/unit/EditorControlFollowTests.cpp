@@ -19,10 +19,12 @@ void automate (QuillfenPluginAudioProcessor& p, const char* id, float raw)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (raw));
 }
 
-// The loop a processor makes from scratch with `id` at `raw`.
-tollvane::NoteList loopWith (const char* id, float raw, int seedOffset = 0)
+// The loop a processor makes from scratch with `otherId` at `otherRaw`, then `id` at `raw`.
+tollvane::NoteList loopWith (const char* id, float raw, int seedOffset = 0, const char* otherId = nullptr, float otherRaw = 0.0f)
 {
     QuillfenPluginAudioProcessor reference;
+    if (otherId != nullptr)
+        automate (reference, otherId, otherRaw);
     automate (reference, id, raw);
     reference.patternSeedOffset = seedOffset;
     reference.regeneratePreviewPattern();
@@ -64,8 +66,10 @@ TEST (EditorControlFollow, HostAutomationOfEveryPatternControlRegeneratesTheLoop
     {
         SCOPED_TRACE (c.id);
         EditorHarness h;
+        automate (h.processor, "fillLength", 2.0f); // four bars, long enough for every control to show
+        h.processor.regeneratePreviewPattern();
         EditorHarness::letTimerTick();
-        const auto expected = loopWith (c.id, c.raw);
+        const auto expected = loopWith (c.id, c.raw, 0, "fillLength", 2.0f);
         ASSERT_NE (*h.processor.getPreviewNotesSnapshot(), expected) << "the case must change the loop";
 
         automate (h.processor, c.id, c.raw);
@@ -182,13 +186,16 @@ TEST (EditorControlFollow, RegeneratesOnceAfterTheValueSettlesAndNeverDuringAKno
     EXPECT_EQ (version(), before + 1);
     follower.followSettledParameters();
     EXPECT_EQ (version(), before + 2);
-    EXPECT_EQ (*h.processor.getPreviewNotesSnapshot(), []
-               {
-        QuillfenPluginAudioProcessor reference;
-        automate (reference, "density", 30.0f);
-        automate (reference, "swing", 55.0f);
-        reference.regeneratePreviewPattern();
-        return *reference.getPreviewNotesSnapshot(); }());
+    EXPECT_EQ (*h.processor.getPreviewNotesSnapshot(), loopWith ("density", 30.0f, 0, "swing", 55.0f));
+
+    // A window closed while a knob is held holds nothing back.
+    auto& held = Access::densitySlider (*h.editor);
+    held.mouseDown (mouseAt (held, centre, centre, false));
+    h.close();
+    automate (h.processor, "density", 50.0f);
+    follower.followSettledParameters();
+    follower.followSettledParameters();
+    EXPECT_EQ (*h.processor.getPreviewNotesSnapshot(), loopWith ("density", 50.0f, 0, "swing", 55.0f));
 }
 
 TEST (EditorControlFollow, TheEditorsOwnChangesAreNotRegeneratedTwice)
@@ -198,6 +205,7 @@ TEST (EditorControlFollow, TheEditorsOwnChangesAreNotRegeneratedTwice)
     const auto before = h.processor.previewSnapshotVersion.load();
 
     h.click (Access::barLengthButton (*h.editor, 2));
+    EditorHarness::letTimerTick();
     h.combo ("styleBox").setSelectedId (3, juce::sendNotificationSync);
     for (int tick = 0; tick < 4; ++tick)
         EditorHarness::letTimerTick();
