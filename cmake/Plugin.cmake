@@ -22,6 +22,10 @@ juce_add_plugin(TollvaneDav
     COPY_PLUGIN_AFTER_BUILD FALSE
     VST3_CATEGORIES Instrument Generator)
 
+# The standalone app is JUCE's window with the audio input off at first start (source/standalone).
+target_sources(TollvaneDav_Standalone PRIVATE "${PROJECT_SOURCE_DIR}/source/standalone/StandaloneApp.cpp")
+target_compile_definitions(TollvaneDav_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+
 # The LV2 binary without a space in its name (JUCE 7.0.5 has no option for it).
 set_target_properties(TollvaneDav_LV2 PROPERTIES OUTPUT_NAME TollvaneDav PREFIX "")
 

@@ -20,12 +20,22 @@ void BypassFlickSlider::mouseDrag (const juce::MouseEvent& e)
 
     const auto target = e.position.x >= (float) getWidth() * 0.5f ? 1.0 : 0.0;
     if (std::abs (getValue() - target) > 0.001)
-        setValue (target, juce::sendNotificationSync);
+        switchTo (target);
 }
 
 void BypassFlickSlider::mouseUp (const juce::MouseEvent&)
 {
     if (! isEnabled() || flicked)
         return;
-    setValue (getValue() >= 0.5 ? 0.0 : 1.0, juce::sendNotificationSync);
+    switchTo (getValue() >= 0.5 ? 0.0 : 1.0);
+}
+
+void BypassFlickSlider::switchTo (double value)
+{
+    // The attachment writes the parameter from the synchronous notification, inside the gesture.
+    if (gestureParameter != nullptr)
+        gestureParameter->beginChangeGesture();
+    setValue (value, juce::sendNotificationSync);
+    if (gestureParameter != nullptr)
+        gestureParameter->endChangeGesture();
 }

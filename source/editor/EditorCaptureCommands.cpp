@@ -4,7 +4,9 @@
 #include "editor/PluginEditor.h"
 #include "rendering/CaptureStatusText.h"
 
-void QuillfenPluginAudioProcessorEditor::generateNewPattern()
+void QuillfenPluginAudioProcessorEditor::generateNewPattern() { showGeneratedLoop (patternHistory.generate (processor.patternSeedOffset)); }
+
+void QuillfenPluginAudioProcessorEditor::showGeneratedLoop (int seedOffset)
 {
     transformButton.setToggleState (false, juce::dontSendNotification);
     captureButton.setToggleState (false, juce::dontSendNotification);
@@ -20,7 +22,7 @@ void QuillfenPluginAudioProcessorEditor::generateNewPattern()
     if (wasPlaying)
         processor.stopPreviewPattern();
 
-    processor.patternSeedOffset += 3;
+    processor.patternSeedOffset = seedOffset;
     processor.regeneratePreviewPattern();
 
     pianoRollNotes = processor.getPreviewNotesSnapshot();

@@ -64,6 +64,9 @@ void QuillfenPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
 
 bool QuillfenPluginAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
+    if (stepPatternHistory (key))
+        return true;
+
     const auto modifiers = key.getModifiers();
     if (key.getKeyCode() != juce::KeyPress::spaceKey || modifiers.isShiftDown() || modifiers.isCtrlDown()
         || modifiers.isAltDown() || modifiers.isCommandDown())
@@ -162,8 +165,8 @@ void QuillfenPluginAudioProcessorEditor::stepTransposition (int semitones)
 
 void QuillfenPluginAudioProcessorEditor::stepCaptureOctave (int semitones)
 {
-    captureOctaveShift = captureOctaveShifted (captureOctaveShift, semitones);
-    processor.captureTransposeSemitones.store (captureOctaveShift);
+    // Counted from the processor's shift: it outlives the editor and comes back with a project.
+    processor.captureTransposeSemitones.store (captureOctaveShifted (processor.captureTransposeSemitones.load(), semitones));
 
     if (processor.activeNoteSource.load() == 1)
     {

@@ -1,6 +1,7 @@
 // What the knobs, combo boxes and the bar-length and play-type rows do, and the deferred pattern
 // refresh they share: a burst of changes in one pass of the message loop regenerates once.
 #include "editor/EditorParameters.h"
+#include "editor/EditorRules.h"
 #include "editor/PluginEditor.h"
 #include "editor/SelectorPositions.h"
 #include "processor/ParameterIds.h"
@@ -72,9 +73,19 @@ void QuillfenPluginAudioProcessorEditor::queuePreviewRefresh()
 
 void QuillfenPluginAudioProcessorEditor::syncBarLengthButtons()
 {
-    const auto index = choiceIndex (processor.apvts, tollvane::ParameterIds::fillLength, 5);
+    // A capture plays its own length: the row lights that length (none when the row has no such
+    // button) and takes no clicks, rather than lighting a length that is not played.
+    const auto captureIsSource = processor.activeNoteSource.load() == 1;
+    const auto bars = capturedBars (processor.capturedLengthSteps.load());
+    const auto index = captureIsSource ? barLengthIndexOf (bars) : choiceIndex (processor.apvts, tollvane::ParameterIds::fillLength, 5);
+    const auto tooltip = captureIsSource ? "The capture plays its own " + juce::String (bars) + " bar(s); GENERATE returns to the bar length" : juce::String();
     for (size_t k = 0; k < barLengthButtons.size(); ++k)
-        barLengthButtons[k].setToggleState ((int) k == index, juce::dontSendNotification);
+    {
+        if (barLengthButtons[k].getToggleState() != ((int) k == index))
+            barLengthButtons[k].setToggleState ((int) k == index, juce::dontSendNotification);
+        if (barLengthButtons[k].getTooltip() != tooltip)
+            barLengthButtons[k].setTooltip (tooltip);
+    }
 }
 
 void QuillfenPluginAudioProcessorEditor::syncPlayTypeButtons()

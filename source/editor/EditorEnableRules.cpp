@@ -22,6 +22,24 @@ juce::String captureTooltip (bool playing, bool armed, int elapsedSteps, const j
         return pendingMessage;
     return "Read from DAW: capture incoming MIDI. Auto-stops after 16 bars.";
 }
+
+juce::String signedSemitones (int semitones)
+{
+    return (semitones > 0 ? "+" : "") + juce::String (semitones) + " semitones";
+}
+
+juce::String transpositionNow (int semitones)
+{
+    return " (now " + (semitones == 0 ? juce::String ("untransposed") : signedSemitones (semitones)) + ")";
+}
+
+juce::String octaveShiftNow (int shift, int transposition)
+{
+    auto text = " (now " + (shift == 0 ? juce::String ("unshifted") : signedSemitones (shift));
+    if (transposition != 0)
+        text << "; TRN adds " << signedSemitones (transposition);
+    return text + ")";
+}
 } // namespace
 
 void QuillfenPluginAudioProcessorEditor::applyEnableRules (bool playing, bool armed, int elapsedSteps, bool hasCapture, int capturedLength)
@@ -37,7 +55,7 @@ void QuillfenPluginAudioProcessorEditor::applyEnableRules (bool playing, bool ar
     for (juce::Component* control : { (juce::Component*) &generateButton, (juce::Component*) &transformButton, (juce::Component*) &copyButton, (juce::Component*) &dragMidiButton, (juce::Component*) &keyBox, (juce::Component*) &sectionBox, (juce::Component*) &styleBox })
         control->setEnabled (! armed);
     for (auto& button : barLengthButtons)
-        button.setEnabled (! armed);
+        button.setEnabled (! armed && processor.activeNoteSource.load() != 1);
     for (auto& button : playTypeButtons)
         button.setEnabled (! armed);
 
@@ -48,16 +66,19 @@ void QuillfenPluginAudioProcessorEditor::applyTransformControls (int source)
 {
     const auto transformMode = source == 1;
 
-    // The pattern's transposition does not apply to captured notes; their octave shift does.
-    transposeDownButton.setEnabled (! transformMode);
-    transposeUpButton.setEnabled (! transformMode);
-    setTooltipIfChanged (transposeDownButton, transformMode ? "TRN disabled in TRANSFORM mode (use OCT-)" : "Transpose down one octave");
-    setTooltipIfChanged (transposeUpButton, transformMode ? "TRN disabled in TRANSFORM mode (use OCT+)" : "Transpose up one octave");
+    // TRN moves what plays, shows and exports in either source, so it can always be undone where it
+    // is seen; OCT shifts the capture before its transform, so it belongs to the capture alone.
+    const auto transposition = processor.transposeSemitones.load();
+    setTooltipIfChanged (transposeDownButton, "Transpose the loop down one octave, generated or captured" + transpositionNow (transposition));
+    setTooltipIfChanged (transposeUpButton, "Transpose the loop up one octave, generated or captured" + transpositionNow (transposition));
 
+    const auto octaveShift = processor.captureTransposeSemitones.load();
     octaveDownButton.setEnabled (transformMode);
     octaveUpButton.setEnabled (transformMode);
-    setTooltipIfChanged (octaveDownButton, transformMode ? "Shift captured notes down one octave" : "OCT disabled outside TRANSFORM/CAPTURE mode");
-    setTooltipIfChanged (octaveUpButton, transformMode ? "Shift captured notes up one octave" : "OCT disabled outside TRANSFORM/CAPTURE mode");
+    setTooltipIfChanged (octaveDownButton, transformMode ? "Shift captured notes down one octave" + octaveShiftNow (octaveShift, transposition) : "OCT disabled outside TRANSFORM/CAPTURE mode");
+    setTooltipIfChanged (octaveUpButton, transformMode ? "Shift captured notes up one octave" + octaveShiftNow (octaveShift, transposition) : "OCT disabled outside TRANSFORM/CAPTURE mode");
+
+    syncBarLengthButtons();
 
     // CAPTURED shows the source as it is now, however it last changed (this tick may have ended a capture).
     const auto capturedIsSource = processor.activeNoteSource.load() == 1;
@@ -67,9 +88,8 @@ void QuillfenPluginAudioProcessorEditor::applyTransformControls (int source)
     if ((int) transformMode == transformControlsShown)
         return;
 
-    // Neither pair belongs on the settings page; its closing lays them out again.
-    transposeDownButton.setVisible (! transformMode && ! settingsVisible);
-    transposeUpButton.setVisible (! transformMode && ! settingsVisible);
+    // OCT shows with the capture; neither pair belongs on the settings page, whose closing lays
+    // them out again.
     octaveDownButton.setVisible (transformMode && ! settingsVisible);
     octaveUpButton.setVisible (transformMode && ! settingsVisible);
     transformControlsShown = (int) transformMode;

@@ -14,6 +14,7 @@ constexpr std::array<const char*, QuillfenPluginAudioProcessor::numLearnSlots> k
     tollvane::ParameterIds::humanize
 };
 constexpr int kVariationSlot = 1;
+constexpr int kFirstChannelModeController = 120;
 } // namespace
 
 void QuillfenPluginAudioProcessorEditor::updateMidiLearnButtonText (int slot)
@@ -51,14 +52,16 @@ void QuillfenPluginAudioProcessorEditor::assignLearnedController()
         return;
     lastSeenCcEventCounter = counter;
 
+    // Controllers 120..127 are channel-mode messages (all notes off, reset) that hosts send by
+    // themselves, on every transport stop: learning one would move the knob at each stop.
     const auto controller = processor.lastCcNumber.load();
-    if (learnSlot < 0 || controller < 0)
+    if (learnSlot < 0 || controller < 0 || controller >= kFirstChannelModeController)
         return;
 
     // The latest controller since the previous tick wins.
     const auto slot = learnSlot;
     learnedCcDisplay[(size_t) slot] = controller;
-    processor.learnedCcNumbers[(size_t) slot].store (std::min (controller, 127));
+    processor.learnedCcNumbers[(size_t) slot].store (controller);
     learnSlot = -1;
     updateMidiLearnButtonText (slot);
 }

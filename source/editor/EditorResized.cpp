@@ -88,9 +88,9 @@ void QuillfenPluginAudioProcessorEditor::applyPageVisibility()
     for (auto& b : playTypeButtons)
         b.setVisible (main);
 
-    // TRN shifts the generated pattern, OCT the capture: only the pair of the current source shows.
-    transposeDownButton.setVisible (main && ! captureIsSource);
-    transposeUpButton.setVisible (main && ! captureIsSource);
+    // TRN shifts whatever plays, the capture too, so it stays; OCT belongs to the capture alone.
+    transposeDownButton.setVisible (main);
+    transposeUpButton.setVisible (main);
     octaveDownButton.setVisible (main && captureIsSource);
     octaveUpButton.setVisible (main && captureIsSource);
 

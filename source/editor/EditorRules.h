@@ -28,6 +28,16 @@ inline int captureTooltipBars (int elapsedSteps)
 // Bars of a finished capture of `lengthSteps` steps, as the stop message and the source tooltip give them.
 inline int capturedBars (int lengthSteps) { return lengthSteps < 2 ? 1 : (lengthSteps + 15) / 16; }
 
+// The bar-length button showing `bars` (1, 2, 4, 8, 12, 16), or -1 when the row has none.
+inline int barLengthIndexOf (int bars)
+{
+    constexpr int rowBars[] { 1, 2, 4, 8, 12, 16 };
+    for (int i = 0; i < 6; ++i)
+        if (rowBars[i] == bars)
+            return i;
+    return -1;
+}
+
 // While the preview plays, the view jumps when the playhead nears either edge, so that it sits at
 // 35 % of the view. Returns the new scroll, or nothing when the view stays.
 inline std::optional<float> playheadFollowingScroll (float scrollSteps, int lengthSteps, int horizontalZoomIndex, float progress)

@@ -20,6 +20,12 @@ constexpr int kPlayTypeRadioGroup = 7002;
 constexpr int kTimerIntervalMs = 83;
 constexpr int kTooltipDelayMs = 450;
 
+#if JUCE_MAC
+constexpr const char* kGenerateTooltip = "Generate a fresh pattern idea. Cmd+Z steps back through the loops generated since this window opened, Cmd+Shift+Z forward again (with the knobs as they are now)";
+#else
+constexpr const char* kGenerateTooltip = "Generate a fresh pattern idea. Ctrl+Z steps back through the loops generated since this window opened, Ctrl+Shift+Z forward again (with the knobs as they are now)";
+#endif
+
 constexpr auto kLeft = juce::Button::ConnectedOnLeft;
 constexpr auto kRight = juce::Button::ConnectedOnRight;
 
@@ -105,7 +111,7 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
     setUpButton (transposeUpButton, "TRN+", "utility-pill-oct-up", {});
     setUpButton (zoomOutButton, "-", "utility-pill-zoom-out", "Zoom out horizontally");
     setUpButton (zoomInButton, "+", "utility-pill-zoom-in", "Zoom in horizontally");
-    setUpButton (generateButton, "GENERATE", "utility-pill-generate", "Generate a fresh pattern idea");
+    setUpButton (generateButton, "GENERATE", "utility-pill-generate", kGenerateTooltip);
     setUpButton (copyButton, "COPY", {}, "Copy MIDI pattern to clipboard");
     setUpButton (dragMidiButton, {}, {}, {});
     setUpButton (lockButton, "LOCK", "utility-pill-lock", {});
@@ -184,6 +190,7 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
     variationAttachment = std::make_unique<SliderAttachment> (state, ids::variation, variationSlider);
     velocityAttachment = std::make_unique<SliderAttachment> (state, ids::velocity, velocitySlider);
     bypassAttachment = std::make_unique<SliderAttachment> (state, ids::audioBypass, bypassSlider);
+    bypassSlider.setGestureParameter (state.getParameter (ids::audioBypass));
     keyAttachment = std::make_unique<ComboBoxAttachment> (state, ids::key, keyBox);
     sectionAttachment = std::make_unique<ComboBoxAttachment> (state, ids::section, sectionBox);
     styleAttachment = std::make_unique<ComboBoxAttachment> (state, ids::style, styleBox);
@@ -257,6 +264,7 @@ QuillfenPluginAudioProcessorEditor::QuillfenPluginAudioProcessorEditor (Quillfen
 QuillfenPluginAudioProcessorEditor::~QuillfenPluginAudioProcessorEditor()
 {
     stopTimer();
+    processor.parameterFollower.forgetHeldKnobs();
     tooltipWindow.reset();
     setLookAndFeel (nullptr);
     for (auto* button : commandButtons())

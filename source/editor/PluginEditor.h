@@ -2,6 +2,7 @@
 
 #include "editor/BypassFlickSlider.h"
 #include "editor/FollowHostRow.h"
+#include "editor/PatternHistory.h"
 #include "processor/PluginProcessor.h"
 #include "rendering/ExternalFileDrag.h"
 #include "rendering/MouseEventRelay.h"
@@ -102,6 +103,8 @@ private:
     void showLockState();
     void toggleSettingsPage();
     void generateNewPattern();
+    void showGeneratedLoop (int seedOffset);
+    bool stepPatternHistory (const juce::KeyPress& key);
     void toggleCapture();
     void chooseCapturedSource();
     void showCaptureMessage (const juce::String& message);
@@ -183,9 +186,9 @@ private:
     int detectFlashTicks = 0;
     bool midiActivityLit = false;
     int verticalZoomIndex = 0;
-    int captureOctaveShift = 0;
     int transformControlsShown = -1;
     int lastSeenCcEventCounter = 0;
+    tollvane::editor::PatternHistory patternHistory { processor.patternSeedOffset };
     // The last capture message written to the processor's status; the CAPTURE tooltip shows it
     // until the next session or GENERATE, since the window draws no status line.
     juce::String captureMessage;

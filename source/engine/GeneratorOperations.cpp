@@ -33,6 +33,7 @@ tollvane::PatternInputs readPatternInputs (const juce::AudioProcessorValueTreeSt
 
 void QuillfenPluginAudioProcessor::regeneratePreviewPattern()
 {
+    parameterFollower.loopBuildStarts();
     auto result = tollvane::generatePattern (readPatternInputs (apvts, patternSeedOffset));
 
     previewNotesLengthSteps = result.lengthSteps;

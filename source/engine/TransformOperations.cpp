@@ -17,6 +17,7 @@ void QuillfenPluginAudioProcessor::applyTransformToCapture()
 {
     if (capturedRecordedNotes.empty() || variationLocked.load())
         return;
+    parameterFollower.captureTransformStarts();
 
     namespace ids = tollvane::ParameterIds;
     tollvane::CaptureTransformInputs inputs;

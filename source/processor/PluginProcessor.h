@@ -7,6 +7,7 @@
 #include "engine/NoteSnapshot.h"
 #include "engine/PreviewNote.h"
 #include "processor/HostTransport.h"
+#include "processor/PatternParameterFollower.h"
 #include "processor/PlayedNoteWindow.h"
 #include "processor/PreviewRunFlag.h"
 
@@ -156,6 +157,9 @@ public:
     // song drives the preview right now: it plays and reports a position.
     std::atomic<bool> followHostTransport { false };
     std::atomic<bool> followingHost { false };
+
+    // Rebuilds the loop when automation or a controller moved a parameter; after the tree it listens to.
+    PatternParameterFollower parameterFollower { *this };
 
 private:
     // Sets every parameter to the value the tree holds and tells the host (after a restore).

@@ -14,4 +14,10 @@ if(TOLLVANE_PLUGIN_FORMATS)
             "${TOLLVANE_NUMPY_PYTHON}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/compare_editor_window.py" 2)
     # Its own display and a real app: keep it away from tests that share the default display.
     set_tests_properties(editor_window_matches_screenshot editor_window_matches_screenshot_at_2x PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+    # First start with the audio input off: no feedback warning bar above the editor.
+    add_test(NAME standalone_starts_without_input_warning
+        COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/standalone_input_bar_test.sh"
+            $<TARGET_FILE:TollvaneDav_Standalone> "${TOLLVANE_NUMPY_PYTHON}")
+    set_tests_properties(standalone_starts_without_input_warning PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 endif()

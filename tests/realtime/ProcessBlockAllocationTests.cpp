@@ -158,6 +158,10 @@ public:
         p.stopPreviewPattern();
         blocks (3);
 
+        // Host automation delivered on the audio thread reaches the parameters' listeners there.
+        blocks (3, {}, [&p]
+                { p.apvts.getParameter ("density")->setValueNotifyingHost (p.apvts.getParameter ("density")->getValue() > 0.5f ? 0.2f : 0.8f); });
+
         tollvane::test::setParameter (p, "audioBypass", 1.0f);
         blocks (5, { at (juce::MidiMessage::noteOn (1, 65, (juce::uint8) 90), 0) });
         tollvane::test::setParameter (p, "audioBypass", 0.0f);
@@ -189,7 +193,8 @@ public:
     }
 
 private:
-    void blocks (int numBlocks, const std::vector<juce::MidiMessage>& input = {})
+    // `onAudioThread` runs inside the counted part, before each block: what a host does there.
+    void blocks (int numBlocks, const std::vector<juce::MidiMessage>& input = {}, const std::function<void()>& onAudioThread = {})
     {
         for (int i = 0; i < numBlocks; ++i)
         {
@@ -200,6 +205,8 @@ private:
                 juce::FloatVectorOperations::fill (host.buffer.getWritePointer (channel), 0.25f, host.buffer.getNumSamples());
 
             ScopedAllocationCount count;
+            if (onAudioThread)
+                onAudioThread();
             processor.processBlock (host.buffer, host.midi);
             song.advance (host.buffer.getNumSamples(), 48000.0);
             totals.allocations += count.allocations();

@@ -59,7 +59,7 @@ struct EditorTestAccess
     }
 
     // State the commands and the timer change.
-    static int captureOctaveShift (const Editor& e) { return e.captureOctaveShift; }
+    static int captureOctaveShift (const Editor& e) { return e.processor.captureTransposeSemitones.load(); }
     static int learnSlot (const Editor& e) { return e.learnSlot; }
 
     // A child of the editor by its component name (the member name, "barLengthButtons[2]" for

@@ -127,7 +127,7 @@ protected:
 };
 } // namespace
 
-TEST_F (EditorLayoutTest, EveryChildSitsWhereTheFixedLayoutPutsItAndTheSourcePairSwapsInPlace)
+TEST_F (EditorLayoutTest, EveryChildSitsWhereTheFixedLayoutPutsItAndACaptureAddsOctave)
 {
     ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 980, 700));
     expectPlacements (std::begin (kMainPage), std::end (kMainPage));
@@ -138,12 +138,12 @@ TEST_F (EditorLayoutTest, EveryChildSitsWhereTheFixedLayoutPutsItAndTheSourcePai
     for (const auto& p : kSettingsPage)
         expectVisible (p.member, false);
 
-    // With the capture as the source, OCT replaces TRN and nothing moves.
+    // With the capture as the source, OCT shows beside TRN (which moves a capture too) and nothing moves.
     processor.activeNoteSource = 1;
     editor->resized();
     expectPlacements (std::begin (kMainPage), std::end (kMainPage));
     for (const auto& p : kMainPage)
-        expectVisible (p.member, juce::String (p.member).startsWith ("transpose") == false);
+        expectVisible (p.member, true);
 
     processor.activeNoteSource = 0;
     editor->setSettingsPageVisible (true);

@@ -76,6 +76,30 @@ TEST (EditorMidiLearn, ListeningAssigningReassigningAndCancelling)
     EXPECT_EQ (h.processor.learnedCcNumbers[0].load(), 75);
 }
 
+TEST (EditorMidiLearn, ChannelModeControllersAreNeverLearned)
+{
+    // Hosts send 120..127 (all sound off .. poly on) by themselves, on every transport stop.
+    LearnHarness h;
+    h.click (h.learn (0));
+    for (int number = 120; number <= 127; ++number)
+    {
+        h.controller (number, 0);
+        EXPECT_EQ (h.text (0), "...") << number;
+        EXPECT_EQ (h.processor.learnedCcNumbers[0].load(), -1) << number;
+    }
+    h.controller (119, 64);
+    EXPECT_EQ (h.text (0), "CC119");
+
+    // A learned slot keeps its value through a stop's burst.
+    h.controller (119, 100);
+    const auto density = h.raw (0);
+    for (int number = 120; number <= 127; ++number)
+        h.processBlock ({ juce::MidiMessage::controllerEvent (1, number, 0) });
+    EditorHarness::letTimerTick();
+    EXPECT_EQ (h.raw (0), density);
+    EXPECT_EQ (h.processor.learnedCcNumbers[0].load(), 119);
+}
+
 TEST (EditorMidiLearn, ValuesZeroAndOneTwentySevenReachTheParameterEnds)
 {
     LearnHarness h;

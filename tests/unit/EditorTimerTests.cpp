@@ -279,5 +279,5 @@ TEST (EditorTimer, ASourceChangeOnTheSettingsPageShowsNoTransformButtonsOverIt)
     h.click ("settingsButton");
     EXPECT_TRUE (h.button ("octaveDownButton").isVisible());
     EXPECT_TRUE (h.button ("octaveUpButton").isVisible());
-    EXPECT_FALSE (h.button ("transposeDownButton").isVisible());
+    EXPECT_TRUE (h.button ("transposeDownButton").isVisible()) << "TRN applies to a capture too";
 }
