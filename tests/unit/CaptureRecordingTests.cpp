@@ -307,6 +307,7 @@ TEST (CaptureRecording, ANewSessionNeverTakesThePreviousRingEvenBeforeTheAudioTh
     processor.captureTransposeSemitones.store (12);
     processor.applyTransformToCapture();
     const auto take = processor.capturedNotes;
+    const auto shownTake = *processor.getCapturedNotesSnapshot();
     ASSERT_EQ (take[0].noteNumber, 72);
 
     // Started and stopped again before any block: the commit must not pick up the old ring as a
@@ -317,7 +318,7 @@ TEST (CaptureRecording, ANewSessionNeverTakesThePreviousRingEvenBeforeTheAudioTh
     processor.setMidiCaptureEnabled (false);
     EXPECT_TRUE (processor.captureKeptPreviousTake());
     EXPECT_EQ (processor.capturedNotes, take);
-    EXPECT_EQ (*processor.getCapturedNotesSnapshot(), take);
+    EXPECT_EQ (*processor.getCapturedNotesSnapshot(), shownTake);
     EXPECT_EQ (processor.capturedLengthSteps.load(), 32);
 }
 

@@ -151,14 +151,17 @@ TEST (ProcessorState, BlobIsBinaryXmlWithOneParamPerParameter)
     const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("PARAMETERS"));
-    EXPECT_EQ (xml->getNumChildElements(), 11);
 
+    // One PARAM per parameter; the session's work rides beside them in its own sections.
     juce::StringArray ids;
     for (auto* child : xml->getChildIterator())
     {
-        EXPECT_TRUE (child->hasTagName ("PARAM"));
-        ids.add (child->getStringAttribute ("id"));
+        if (child->hasTagName ("PARAM"))
+            ids.add (child->getStringAttribute ("id"));
+        else
+            EXPECT_TRUE (child->hasTagName ("WORK") || child->hasTagName ("CAPTURE")) << child->getTagName();
     }
+    EXPECT_EQ (ids.size(), 11);
     for (const auto& expected : kParameters)
         EXPECT_TRUE (ids.contains (expected.id)) << expected.id;
     EXPECT_EQ (xml->getChildByAttribute ("id", "playMode")->getDoubleAttribute ("value"), 2.0);
