@@ -25,6 +25,18 @@ else:
 PY
 }
 
+# The first window named exactly $1, waiting up to $2 seconds. xdotool's own --sync search dies on
+# an X error when some other window on the display goes away while it looks, so it is retried.
+wait_for_window() {
+    local name="$1" seconds="$2" found="" i
+    for ((i = 0; i < seconds * 4; i++)); do
+        found=$(xdotool search --name "^$name\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$found" ] && break
+        sleep 0.25
+    done
+    echo "$found"
+}
+
 # The X window whose origin is the editor's: the deepest 980 x 700 window under `top`.
 find_editor_window() {
     local top="$1"

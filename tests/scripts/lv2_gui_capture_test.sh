@@ -33,7 +33,7 @@ open_jalv() {
     jack_children+=("$jalv_pid")
     wait_for_port tollvane:in
 
-    top=$(timeout 30 xdotool search --sync --name '^Tollvane Dav$' | head -n 1 || true)
+    top=$(wait_for_window 'Tollvane Dav' 30)
     [ -n "$top" ] || fail "jalv.gtk3 showed no window"
     for _ in $(seq 50); do
         editor_window=$(find_editor_window "$top")
@@ -59,7 +59,7 @@ save_jalv_state() {
     xdotool mousemove $((top_x + 40)) $((editor_y + (editor_y - top_y) / 2)) || fail "could not reach jalv's Save"
     sleep 0.2
     xdotool click 1
-    dialog=$(timeout 10 xdotool search --sync --name '^Save State$' | head -n 1 || true)
+    dialog=$(wait_for_window 'Save State' 10)
     [ -n "$dialog" ] || fail "jalv's Save State dialog did not open"
     sleep 0.5
     xdotool windowfocus --sync "$dialog" || fail "could not give the Save State dialog the keyboard"

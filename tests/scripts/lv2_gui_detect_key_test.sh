@@ -25,7 +25,7 @@ jalv_pid=$!
 jack_children+=("$jalv_pid")
 wait_for_port tollvane:in
 
-top=$(timeout 30 xdotool search --sync --name '^Tollvane Dav$' | head -n 1 || true)
+top=$(wait_for_window 'Tollvane Dav' 30)
 [ -n "$top" ] || fail "jalv.gtk3 showed no window"
 for _ in $(seq 50); do
     editor_window=$(find_editor_window "$top")

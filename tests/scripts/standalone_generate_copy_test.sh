@@ -35,7 +35,7 @@ source "$(dirname "$0")/gui_session.sh"
 HOME="$work" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-window=$(timeout 30 xdotool search --sync --name '^Tollvane Dav$' | head -n 1 || true)
+window=$(wait_for_window 'Tollvane Dav' 30)
 [ -n "$window" ] || fail "the app showed no window"
 sleep 1 # the editor's first ticks
 
