@@ -1,5 +1,7 @@
 #include "editor/UpdateService.h"
 
+#include "engine/NestingDepth.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -16,7 +18,7 @@ namespace
 
     // A real answer is a few dozen bytes. Reading more than this would only let a broken or hostile
     // server fill our memory, so a longer answer counts as none.
-    constexpr size_t kMaxAnswerBytes = 64 * 1024;
+    constexpr size_t kMaxAnswerBytes = 4 * 1024;
 
     // How long the end of the library waits for a check whose request will not cancel.
     constexpr auto kEndWaitLimit = std::chrono::seconds (10);
@@ -140,15 +142,39 @@ juce::URL updateQueryUrl (const juce::String& baseUrl)
         .withParameter ("currentVersion", "0.1.0");
 }
 
+namespace
+{
+    // The answer is one flat object; its values never nest. The JSON parser recurses once per level.
+    constexpr int kMaxAnswerNesting = 2;
+
+    // The badge draws the version: only a short plain version string is shown, never an object's
+    // description, control or direction characters, or a page of text.
+    bool isPlainVersion (const juce::var& version)
+    {
+        if (! version.isString())
+            return false;
+        const auto text = version.toString();
+        return text.length() <= 32 && text.isNotEmpty()
+               && text.containsOnly ("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.+-");
+    }
+} // namespace
+
 std::optional<UpdateCheckResult> readUpdateAnswer (const juce::String& answer)
 {
+    const auto utf8 = answer.toUTF8();
+    const std::string_view text (utf8.getAddress(), answer.getNumBytesAsUTF8());
+    if (text.size() > kMaxAnswerBytes || nestsDeeperThan (text, NestingSyntax::json, kMaxAnswerNesting))
+        return std::nullopt;
+
     // The framework's JSON arrays also count as objects; only a real object is an answer.
     const auto json = juce::JSON::parse (answer);
     if (json.isArray() || json.getDynamicObject() == nullptr)
         return std::nullopt;
 
     UpdateCheckResult result;
-    result.version = json.getProperty ("latestVersion", {}).toString();
+    const auto version = json.getProperty ("latestVersion", {});
+    if (isPlainVersion (version))
+        result.version = version.toString();
     result.available = (bool) json.getProperty ("updateAvailable", false) && result.version.isNotEmpty();
     return result;
 }

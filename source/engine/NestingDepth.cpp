@@ -36,6 +36,10 @@ namespace
         return npos;
     }
 
+    // Stray closers never bank credit: a parser that recovers from them could otherwise be handed
+    // more opened levels than the count shows.
+    int closeLevel (int depth, bool closes) noexcept { return closes && depth > 0 ? depth - 1 : depth; }
+
     bool markupNestsDeeperThan (std::string_view text, int maxDepth) noexcept
     {
         int depth = 0;
@@ -50,7 +54,7 @@ namespace
                 i = skipPast (text, i + 2, "?>");
             else if (rest.rfind ("<!", 0) == 0 || rest.rfind ("</", 0) == 0)
             {
-                depth -= rest[1] == '/' ? 1 : 0;
+                depth = closeLevel (depth, rest[1] == '/');
                 i = skipPast (text, i + 2, ">");
             }
             else
@@ -81,7 +85,7 @@ namespace
                     return true;
             }
             else if (c == ']' || c == '}')
-                --depth;
+                depth = closeLevel (depth, true);
         }
         return false;
     }

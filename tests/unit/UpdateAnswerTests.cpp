@@ -1,0 +1,66 @@
+// Answers no real service gives: nested past the parser's stack, longer than any answer, or with a
+// version the badge must not draw. None may crash, and none may put anything on the badge.
+#include "editor/UpdateService.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+struct HostileAnswer
+{
+    const char* name;
+    std::string answer;
+    bool isAnswer;
+};
+
+std::string answerWithVersion (const std::string& versionJson)
+{
+    return R"({"updateAvailable": true, "latestVersion": )" + versionJson + "}";
+}
+} // namespace
+
+TEST (UpdateAnswer, HostileAnswersShowNoUpdate)
+{
+    const std::string padding (5000, ' ');
+    const HostileAnswer answers[] = {
+        { "65,536 brackets", std::string (65536, '['), false },
+        { "brackets inside the object", R"({"updateAvailable": true, "latestVersion": "1.0", "x": )" + std::string (3000, '[') + "}", false },
+        { "longer than any answer", R"({"updateAvailable": true, "latestVersion": "1.0")" + padding + "}", false },
+        { "object as version", answerWithVersion (R"({"a": 1})"), true },
+        { "array as version", answerWithVersion ("[1, 2]"), true },
+        { "number as version", answerWithVersion ("2"), true },
+        { "control character", answerWithVersion (R"("1.0\u0007")"), true },
+        { "line break", answerWithVersion (R"("1.0\nclick here")"), true },
+        { "right-to-left override", answerWithVersion (R"("1.0\u202e")"), true },
+        { "space", answerWithVersion (R"("1.0 beta")"), true },
+        { "33 characters", answerWithVersion ("\"" + std::string (33, '1') + "\""), true },
+        { "36 KB version", answerWithVersion ("\"" + std::string (36000, '9') + "\""), false },
+    };
+
+    for (const auto& a : answers)
+    {
+        SCOPED_TRACE (a.name);
+        const auto result = tollvane::readUpdateAnswer (juce::String::fromUTF8 (a.answer.data(), (int) a.answer.size()));
+        ASSERT_EQ (result.has_value(), a.isAnswer);
+        if (result)
+        {
+            EXPECT_FALSE (result->available);
+            EXPECT_EQ (result->version, "");
+        }
+    }
+}
+
+TEST (UpdateAnswer, PlainVersionsUpToThirtyTwoCharactersAreShown)
+{
+    for (const std::string& version : std::vector<std::string> { "2.4.1", "1.0.0-rc.1+build.7", std::string (32, '7'), "v2" })
+    {
+        SCOPED_TRACE (version);
+        const auto result = tollvane::readUpdateAnswer (answerWithVersion ("\"" + version + "\""));
+        ASSERT_TRUE (result.has_value());
+        EXPECT_TRUE (result->available);
+        EXPECT_EQ (result->version, juce::String (version));
+    }
+}
