@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace
 {
-struct HostileAnswer
+struct AnswerCase
 {
     const char* name;
     std::string answer;
     bool isAnswer;
+    const char* version; // shown on the badge; empty for "no update"
 };
 
 std::string answerWithVersion (const std::string& versionJson)
@@ -22,22 +22,26 @@ std::string answerWithVersion (const std::string& versionJson)
 }
 } // namespace
 
-TEST (UpdateAnswer, HostileAnswersShowNoUpdate)
+TEST (UpdateAnswer, OnlyShortPlainVersionsReachTheBadge)
 {
     const std::string padding (5000, ' ');
-    const HostileAnswer answers[] = {
-        { "65,536 brackets", std::string (65536, '['), false },
-        { "brackets inside the object", R"({"updateAvailable": true, "latestVersion": "1.0", "x": )" + std::string (3000, '[') + "}", false },
-        { "longer than any answer", R"({"updateAvailable": true, "latestVersion": "1.0")" + padding + "}", false },
-        { "object as version", answerWithVersion (R"({"a": 1})"), true },
-        { "array as version", answerWithVersion ("[1, 2]"), true },
-        { "number as version", answerWithVersion ("2"), true },
-        { "control character", answerWithVersion (R"("1.0\u0007")"), true },
-        { "line break", answerWithVersion (R"("1.0\nclick here")"), true },
-        { "right-to-left override", answerWithVersion (R"("1.0\u202e")"), true },
-        { "space", answerWithVersion (R"("1.0 beta")"), true },
-        { "33 characters", answerWithVersion ("\"" + std::string (33, '1') + "\""), true },
-        { "36 KB version", answerWithVersion ("\"" + std::string (36000, '9') + "\""), false },
+    const AnswerCase answers[] = {
+        { "65,536 brackets", std::string (65536, '['), false, "" },
+        { "brackets inside the object", R"({"updateAvailable": true, "latestVersion": "1.0", "x": )" + std::string (3000, '[') + "}", false, "" },
+        { "longer than any answer", R"({"updateAvailable": true, "latestVersion": "1.0")" + padding + "}", false, "" },
+        { "object as version", answerWithVersion (R"({"a": 1})"), true, "" },
+        { "array as version", answerWithVersion ("[1, 2]"), true, "" },
+        { "number as version", answerWithVersion ("2"), true, "" },
+        { "control character", answerWithVersion (R"("1.0\u0007")"), true, "" },
+        { "line break", answerWithVersion (R"("1.0\nclick here")"), true, "" },
+        { "right-to-left override", answerWithVersion (R"("1.0\u202e")"), true, "" },
+        { "space", answerWithVersion (R"("1.0 beta")"), true, "" },
+        { "33 characters", answerWithVersion ("\"" + std::string (33, '1') + "\""), true, "" },
+        { "36 KB version", answerWithVersion ("\"" + std::string (36000, '9') + "\""), false, "" },
+        { "plain version", answerWithVersion (R"("2.4.1")"), true, "2.4.1" },
+        { "pre-release and build", answerWithVersion (R"("1.0.0-rc.1+build.7")"), true, "1.0.0-rc.1+build.7" },
+        { "32 characters", answerWithVersion ("\"" + std::string (32, '7') + "\""), true, "77777777777777777777777777777777" },
+        { "one level more beside the answer", R"({"updateAvailable": true, "latestVersion": "v2", "notes": ["a", "b"]})", true, "v2" },
     };
 
     for (const auto& a : answers)
@@ -47,20 +51,8 @@ TEST (UpdateAnswer, HostileAnswersShowNoUpdate)
         ASSERT_EQ (result.has_value(), a.isAnswer);
         if (result)
         {
-            EXPECT_FALSE (result->available);
-            EXPECT_EQ (result->version, "");
+            EXPECT_EQ (result->available, juce::String (a.version).isNotEmpty());
+            EXPECT_EQ (result->version, a.version);
         }
-    }
-}
-
-TEST (UpdateAnswer, PlainVersionsUpToThirtyTwoCharactersAreShown)
-{
-    for (const std::string& version : std::vector<std::string> { "2.4.1", "1.0.0-rc.1+build.7", std::string (32, '7'), "v2" })
-    {
-        SCOPED_TRACE (version);
-        const auto result = tollvane::readUpdateAnswer (answerWithVersion ("\"" + version + "\""));
-        ASSERT_TRUE (result.has_value());
-        EXPECT_TRUE (result->available);
-        EXPECT_EQ (result->version, juce::String (version));
     }
 }
