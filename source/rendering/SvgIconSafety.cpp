@@ -258,6 +258,23 @@ namespace
         return true;
     }
 
+    // Dashes cut a stroke into pieces one by one: tiny dashes along a long path are millions of
+    // pieces. Icons draw solid strokes.
+    bool namesDashes (const juce::String& text)
+    {
+        for (auto at = text.indexOfIgnoreCase ("dasharray"); at >= 0; at = text.indexOfIgnoreCase (at + 1, "dasharray"))
+            if (! text.substring (at + 9).trimCharactersAtStart (" \t\r\n:").startsWithIgnoreCase ("none"))
+                return true;
+        return false;
+    }
+
+    bool holdsDashes (const juce::XmlElement& element)
+    {
+        if (element.hasAttribute ("stroke-dasharray") && ! element.getStringAttribute ("stroke-dasharray").trim().equalsIgnoreCase ("none"))
+            return true;
+        return namesDashes (element.getStringAttribute ("style")) || (element.hasTagNameIgnoringNamespace ("style") && namesDashes (element.getAllSubText()));
+    }
+
     bool isGroupLike (const juce::XmlElement& element)
     {
         for (const auto* tag : { "g", "svg", "a", "switch" })
@@ -285,6 +302,8 @@ namespace
         for (int i = 0; i < element.getNumAttributes(); ++i)
             if (element.getAttributeName (i) == "href" || element.getAttributeName (i).endsWith (":href"))
                 return "a link (href)";
+        if (holdsDashes (element))
+            return "a dashed stroke";
         if (! pathDataIsComplete (element.getStringAttribute ("d")))
             return "path data that ends inside a line command";
 

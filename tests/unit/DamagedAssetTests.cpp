@@ -183,6 +183,8 @@ TEST (HostileIcons, WalkAroundsAreRefusedAndEditorFilesDraw)
         { "number past the bound as an exponent", R"svg(<svg viewBox="0 0 24 24"><path d="M0 0L2.5e9 4" stroke="#fff"/></svg>)svg", false },
         { "huge colour component", R"svg(<svg viewBox="0 0 24 24"><rect width="4" height="4" fill="rgb(99999999999,0,0)"/></svg>)svg", false },
         { "huge stroke in a style sheet", R"svg(<svg viewBox="0 0 24 24"><style>.a{stroke-width:1e30}</style><path class="a" d="M0 0L4 4" stroke="#fff"/></svg>)svg", false },
+        { "tiny dashes", R"svg(<svg viewBox="0 0 24 24"><path d="M0 0L90000 4" stroke="#fff" stroke-dasharray="0 0.00001"/></svg>)svg", false },
+        { "dashes in a style sheet", R"svg(<svg viewBox="0 0 24 24"><style>.d{stroke-dasharray:1e-5}</style><path class="d" d="M0 0L9 4" stroke="#fff"/></svg>)svg", false },
         { "text", R"svg(<svg viewBox="0 0 24 24"><text font-size="9000">x</text></svg>)svg", false },
         { "editor layer file", kEditorLayerFile, true },
         { "clip path file", kClipPathFile, true },
