@@ -144,7 +144,8 @@ juce::URL updateQueryUrl (const juce::String& baseUrl)
 
 namespace
 {
-    // The answer is one flat object; its values never nest. The JSON parser recurses once per level.
+    // The answer is one flat object; one level more leaves room for keys the service may add beside
+    // it (they are ignored). The JSON parser recurses once per level, so deeper text is no answer.
     constexpr int kMaxAnswerNesting = 2;
 
     // The badge draws the version: only a short plain version string is shown, never an object's
