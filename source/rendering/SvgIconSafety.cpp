@@ -117,6 +117,11 @@ namespace
 
         Reach then (const juce::AffineTransform& t) const
         {
+            // A chain long enough to overflow floats ends in infinities and NaNs, which compare
+            // as nothing below: such a chain reaches everywhere.
+            for (const auto m : { t.mat00, t.mat01, t.mat02, t.mat10, t.mat11, t.mat12 })
+                if (! std::isfinite (m))
+                    return { HUGE_VAL, HUGE_VAL };
             const auto n = std::max ({ 1.0, (double) std::abs (t.mat00) + std::abs (t.mat01), (double) std::abs (t.mat10) + std::abs (t.mat11) });
             const auto shift = std::max ((double) std::abs (t.mat02), (double) std::abs (t.mat12));
             return { gain * n, gain * shift + offset };

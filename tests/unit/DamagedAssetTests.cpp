@@ -180,6 +180,7 @@ TEST (HostileIcons, WalkAroundsAreRefusedAndEditorFilesDraw)
         { "numbers in character references", R"svg(<svg viewBox="0 0 24 24"><rect width="&#50;&#50;&#50;&#50;&#50;&#50;&#50;&#50;&#50;&#50;" height="4"/></svg>)svg", false },
         { "named entity", R"svg(<svg viewBox="0 0 24 24"><rect width="4&amp;" height="4"/></svg>)svg", false },
         { "scales multiplying past the integer range", R"svg(<svg viewBox="0 0 24 24"><g transform="scale(1000)"><g transform="scale(1e3)"><path d="M0 0L1000 4" stroke="#fff"/></g></g></svg>)svg", false },
+        { "a transform list overflowing floats", R"svg(<svg viewBox="0 0 24 24"><path transform="scale(1e5) scale(1e5) scale(1e5) scale(1e5) scale(1e5) scale(1e5) scale(1e5) scale(1e5) scale(0)" d="M0 0L9 4" stroke="#fff"/></svg>)svg", false },
         { "number past the bound as an exponent", R"svg(<svg viewBox="0 0 24 24"><path d="M0 0L2.5e9 4" stroke="#fff"/></svg>)svg", false },
         { "huge colour component", R"svg(<svg viewBox="0 0 24 24"><rect width="4" height="4" fill="rgb(99999999999,0,0)"/></svg>)svg", false },
         { "huge stroke in a style sheet", R"svg(<svg viewBox="0 0 24 24"><style>.a{stroke-width:1e30}</style><path class="a" d="M0 0L4 4" stroke="#fff"/></svg>)svg", false },
