@@ -148,6 +148,27 @@ namespace
     // it (they are ignored). The JSON parser recurses once per level, so deeper text is no answer.
     constexpr int kMaxAnswerNesting = 2;
 
+    // The JSON parser gathers a number's digits in a 64-bit integer before it looks for a fraction
+    // or an exponent, and overflows on the 19th; no answer holds such a number. Digits inside
+    // strings (double- or single-quoted, as the parser takes them) are text.
+    bool holdsLongNumber (std::string_view text)
+    {
+        size_t run = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            const auto c = text[i];
+            if (c == '"' || c == '\'')
+            {
+                for (++i; i < text.size() && text[i] != c; ++i)
+                    i += text[i] == '\\' ? 1 : 0;
+                run = 0;
+            }
+            else if ((run = (c >= '0' && c <= '9') ? run + 1 : 0) > 18)
+                return true;
+        }
+        return false;
+    }
+
     // The badge draws the version: only a short plain version string is shown, never an object's
     // description, control or direction characters, or a page of text.
     bool isPlainVersion (const juce::var& version)
@@ -164,7 +185,7 @@ std::optional<UpdateCheckResult> readUpdateAnswer (const juce::String& answer)
 {
     const auto utf8 = answer.toUTF8();
     const std::string_view text (utf8.getAddress(), answer.getNumBytesAsUTF8());
-    if (text.size() > kMaxAnswerBytes || nestsDeeperThan (text, NestingSyntax::json, kMaxAnswerNesting))
+    if (text.size() > kMaxAnswerBytes || nestsDeeperThan (text, NestingSyntax::json, kMaxAnswerNesting) || holdsLongNumber (text))
         return std::nullopt;
 
     // The framework's JSON arrays also count as objects; only a real object is an answer.

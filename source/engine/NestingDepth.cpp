@@ -74,9 +74,10 @@ namespace
         for (size_t i = 0; i < text.size(); ++i)
         {
             const auto c = text[i];
-            if (c == '"')
+            // The framework's parser also takes single-quoted strings, where a double quote is text.
+            if (c == '"' || c == '\'')
             {
-                for (++i; i < text.size() && text[i] != '"'; ++i)
+                for (++i; i < text.size() && text[i] != c; ++i)
                     i += text[i] == '\\' ? 1 : 0;
             }
             else if (c == '[' || c == '{')

@@ -46,6 +46,8 @@ TEST (NestingDepth, CountsOnlyRealNesting)
         { "brackets in a string", "{\"v\":\"[[[[{{{{\\\"[[[[\"}", NestingSyntax::json, 1, false },
         { "65536 brackets", std::string (65536, '['), NestingSyntax::json, 8, true },
         { "stray brackets first", std::string (100, ']') + std::string (70, '['), NestingSyntax::json, 64, true },
+        { "single-quoted string hiding a double quote", "['\"', " + std::string (100, '[') + "]", NestingSyntax::json, 64, true },
+        { "brackets in a single-quoted string", "{'v':'[[[[{{{{\\'[['}", NestingSyntax::json, 1, false },
         { "nested objects", "{\"a\":{\"b\":{}}}", NestingSyntax::json, 2, true },
     };
 
