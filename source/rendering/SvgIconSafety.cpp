@@ -44,8 +44,9 @@ namespace
     // Room for unit suffixes (an inch is 96 units), arcs bulging past their end points and strokes.
     constexpr double kNumberSlack = 1000.0;
 
-    // Every number in a value: signs, fractions and exponents as the SVG parser reads them. What
-    // follows a '#' (a colour, or the name in "url(#name)") is no number.
+    // Every number in a value, with its fraction and exponent as the SVG parser reads them (signs
+    // are left out: only magnitudes are compared). What follows a '#' (a colour, or the name in
+    // "url(#name)") is no number.
     template <typename Visit>
     void forEachNumber (const juce::String& value, Visit&& visit)
     {
