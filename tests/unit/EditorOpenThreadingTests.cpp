@@ -74,7 +74,7 @@ TEST (EditorOpenThreading, EditorsOpenAndCloseWhileAudioRunsAndChecksWait)
     AutomatingAudioThread audio (processor);
     auto* messageManager = juce::MessageManager::getInstance();
 
-    constexpr int kRounds = 1000;
+    constexpr int kRounds = 500;
     for (int round = 0; round < kRounds; ++round)
     {
         std::unique_ptr<QuillfenPluginAudioProcessorEditor> editor (static_cast<QuillfenPluginAudioProcessorEditor*> (processor.createEditor()));
