@@ -149,7 +149,8 @@ namespace
     constexpr int kMaxAnswerNesting = 2;
 
     // The JSON parser gathers a number's digits in a 64-bit integer before it looks for a fraction
-    // or an exponent, and overflows on the 19th; no answer holds such a number. Digits inside
+    // or an exponent (overflowing on the 19th), and an exponent's in an int (overflowing on the
+    // 10th); no answer holds a run of more than nine digits outside its strings. Digits inside
     // strings (double- or single-quoted, as the parser takes them) are text.
     bool holdsLongNumber (std::string_view text)
     {
@@ -163,7 +164,7 @@ namespace
                     i += text[i] == '\\' ? 1 : 0;
                 run = 0;
             }
-            else if ((run = (c >= '0' && c <= '9') ? run + 1 : 0) > 18)
+            else if ((run = (c >= '0' && c <= '9') ? run + 1 : 0) > 9)
                 return true;
         }
         return false;

@@ -20,7 +20,7 @@ struct UpdateCheckResult
 juce::URL updateQueryUrl (const juce::String& baseUrl);
 
 // Reads one answer; nothing when it is not a JSON object, is longer than a few KiB, nests deeper
-// than an answer does or holds a run of more than 18 digits. A version that is not a short plain
+// than an answer does or holds a run of more than nine digits. A version that is not a short plain
 // version string counts as "no update".
 std::optional<UpdateCheckResult> readUpdateAnswer (const juce::String& answer);
 
