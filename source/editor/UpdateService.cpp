@@ -166,6 +166,10 @@ namespace
             }
             else if ((run = (c >= '0' && c <= '9') ? run + 1 : 0) > 9)
                 return true;
+            // After a minus sign the parser takes the next character as a digit unchecked, and at
+            // the end of the text steps past it.
+            else if (c == '-' && (i + 1 >= text.size() || text[i + 1] < '0' || text[i + 1] > '9'))
+                return true;
         }
         return false;
     }

@@ -33,6 +33,7 @@ TEST (UpdateAnswer, OnlyShortPlainVersionsReachTheBadge)
         { "brackets behind a single-quoted quote", "{\"x\": ['\"', " + std::string (3000, '[') + "}", false, "" },
         { "a long number behind a single-quoted quote", "{\"x\": '\"', \"updateAvailable\": 1111111111111111111111, \"latestVersion\": \"1.0\"}", false, "" },
         { "an exponent of 17 digits", R"({"updateAvailable": true, "latestVersion": "1.0", "x": 5.55e33333333333333333})", false, "" },
+        { "a minus sign at the end", R"({"updateAvailable": true, "latestVersion": "1.0", "x": -)", false, "" },
         { "object as version", answerWithVersion (R"({"a": 1})"), true, "" },
         { "array as version", answerWithVersion ("[1, 2]"), true, "" },
         { "number as version", answerWithVersion ("2"), true, "" },
