@@ -1,5 +1,7 @@
 #include "editor/UpdateService.h"
 
+#include "engine/NestingDepth.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ namespace
 
     // A real answer is a few dozen bytes. Reading more than this would only let a broken or hostile
     // server fill our memory, so a longer answer counts as none.
-    constexpr size_t kMaxAnswerBytes = 64 * 1024;
+    constexpr size_t kMaxAnswerBytes = 4 * 1024;
 
     // How long the framework's shutdown waits for the running checks. A cancelled request to a
     // host that answers ends in milliseconds; only a name lookup that gets no answer (which curl's
@@ -226,15 +228,66 @@ juce::URL updateQueryUrl (const juce::String& baseUrl)
         .withParameter ("currentVersion", "0.1.0");
 }
 
+namespace
+{
+    // The answer is one flat object; one level more leaves room for keys the service may add beside
+    // it (they are ignored). The JSON parser recurses once per level, so deeper text is no answer.
+    constexpr int kMaxAnswerNesting = 2;
+
+    // The JSON parser gathers a number's digits in a 64-bit integer before it looks for a fraction
+    // or an exponent (overflowing on the 19th), and an exponent's in an int (overflowing on the
+    // 10th); no answer holds a run of more than nine digits outside its strings. Digits inside
+    // strings (double- or single-quoted, as the parser takes them) are text.
+    bool holdsLongNumber (std::string_view text)
+    {
+        size_t run = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            const auto c = text[i];
+            if (c == '"' || c == '\'')
+            {
+                for (++i; i < text.size() && text[i] != c; ++i)
+                    i += text[i] == '\\' ? 1 : 0;
+                run = 0;
+            }
+            else if ((run = (c >= '0' && c <= '9') ? run + 1 : 0) > 9)
+                return true;
+            // After a minus sign the parser takes the next character as a digit unchecked, and at
+            // the end of the text steps past it.
+            else if (c == '-' && (i + 1 >= text.size() || text[i + 1] < '0' || text[i + 1] > '9'))
+                return true;
+        }
+        return false;
+    }
+
+    // The badge draws the version: only a short plain version string is shown, never an object's
+    // description, control or direction characters, or a page of text.
+    bool isPlainVersion (const juce::var& version)
+    {
+        if (! version.isString())
+            return false;
+        const auto text = version.toString();
+        return text.length() <= 32 && text.isNotEmpty()
+               && text.containsOnly ("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.+-");
+    }
+} // namespace
+
 std::optional<UpdateCheckResult> readUpdateAnswer (const juce::String& answer)
 {
+    const auto utf8 = answer.toUTF8();
+    const std::string_view text (utf8.getAddress(), answer.getNumBytesAsUTF8());
+    if (text.size() > kMaxAnswerBytes || nestsDeeperThan (text, NestingSyntax::json, kMaxAnswerNesting) || holdsLongNumber (text))
+        return std::nullopt;
+
     // The framework's JSON arrays also count as objects; only a real object is an answer.
     const auto json = juce::JSON::parse (answer);
     if (json.isArray() || json.getDynamicObject() == nullptr)
         return std::nullopt;
 
     UpdateCheckResult result;
-    result.version = json.getProperty ("latestVersion", {}).toString();
+    const auto version = json.getProperty ("latestVersion", {});
+    if (isPlainVersion (version))
+        result.version = version.toString();
     result.available = (bool) json.getProperty ("updateAvailable", false) && result.version.isNotEmpty();
     return result;
 }

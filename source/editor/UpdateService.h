@@ -19,7 +19,9 @@ struct UpdateCheckResult
 // The request to one base URL: its path and the four query parameters, in this order.
 juce::URL updateQueryUrl (const juce::String& baseUrl);
 
-// Reads one answer; nothing when it is not a JSON object.
+// Reads one answer; nothing when it is not a JSON object, is longer than a few KiB, nests deeper
+// than an answer does or holds a run of more than nine digits. A version that is not a short plain
+// version string counts as "no update".
 std::optional<UpdateCheckResult> readUpdateAnswer (const juce::String& answer);
 
 // Asks each non-empty base URL in turn and returns the first answer. A URL whose host is under

@@ -36,6 +36,10 @@ namespace
         return npos;
     }
 
+    // Stray closers never bank credit: a parser that recovers from them could otherwise be handed
+    // more opened levels than the count shows.
+    int closeLevel (int depth, bool closes) noexcept { return closes && depth > 0 ? depth - 1 : depth; }
+
     bool markupNestsDeeperThan (std::string_view text, int maxDepth) noexcept
     {
         int depth = 0;
@@ -50,7 +54,7 @@ namespace
                 i = skipPast (text, i + 2, "?>");
             else if (rest.rfind ("<!", 0) == 0 || rest.rfind ("</", 0) == 0)
             {
-                depth -= rest[1] == '/' ? 1 : 0;
+                depth = closeLevel (depth, rest[1] == '/');
                 i = skipPast (text, i + 2, ">");
             }
             else
@@ -70,9 +74,10 @@ namespace
         for (size_t i = 0; i < text.size(); ++i)
         {
             const auto c = text[i];
-            if (c == '"')
+            // The framework's parser also takes single-quoted strings, where a double quote is text.
+            if (c == '"' || c == '\'')
             {
-                for (++i; i < text.size() && text[i] != '"'; ++i)
+                for (++i; i < text.size() && text[i] != c; ++i)
                     i += text[i] == '\\' ? 1 : 0;
             }
             else if (c == '[' || c == '{')
@@ -81,7 +86,7 @@ namespace
                     return true;
             }
             else if (c == ']' || c == '}')
-                --depth;
+                depth = closeLevel (depth, true);
         }
         return false;
     }

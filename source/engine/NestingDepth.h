@@ -9,7 +9,7 @@ namespace tollvane
 enum class NestingSyntax
 {
     markup, // elements; comments, CDATA, processing instructions and quoted attribute values skipped
-    json    // arrays and objects; strings (with their escapes) skipped
+    json // arrays and objects; strings in double or single quotes (with their escapes) skipped
 };
 
 // True when the text opens more than maxDepth levels at any point. The scan never recurses and

@@ -1,5 +1,7 @@
 #include "processor/StateValidation.h"
 
+#include "engine/NestingDepth.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -7,6 +9,11 @@ namespace tollvane
 {
 namespace
 {
+    // Our writer nests two levels (the tree and its parameters), with room left for state that
+    // grows a level or two. The XML parser recurses once per level, so a blob nesting deeper is
+    // refused before the parser can run out of stack on it.
+    constexpr int kMaxStateNesting = 8;
+
     bool isFiniteNumberText (const juce::String& text)
     {
         const auto trimmed = text.trim();
@@ -42,6 +49,9 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
         return nullptr;
 
     if (textLength > 0 && ! holdsOnlyPlainMarkup ({ text, (size_t) textLength }))
+        return nullptr;
+
+    if (textLength > 0 && nestsDeeperThan ({ text, (size_t) textLength }, NestingSyntax::markup, kMaxStateNesting))
         return nullptr;
 
     return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);

@@ -2,15 +2,41 @@
 
 #include "rendering/AssetFolder.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 namespace tollvane::assets
 {
+namespace
+{
+    // The framework hands a font file to FreeType and reads the face it gets without checking:
+    // a damaged file (cut short, not a font, a placeholder text in its place) gives no face, and a
+    // face without a character map or with no height is read just as blindly. Such a file is
+    // treated as missing.
+    bool freeTypeCanUse (const juce::MemoryBlock& data)
+    {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType (&library) != 0)
+            return false;
+
+        FT_Face face = nullptr;
+        const auto opened = FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data.getData()), (FT_Long) data.getSize(), 0, &face) == 0;
+        const auto usable = opened && face != nullptr && face->num_charmaps > 0 && face->charmaps != nullptr
+                            && face->charmaps[0] != nullptr && face->ascender != face->descender;
+        if (face != nullptr)
+            FT_Done_Face (face);
+        FT_Done_FreeType (library);
+        return usable;
+    }
+} // namespace
+
 juce::Typeface::Ptr loadTypefaceFile (const juce::File& file)
 {
     if (! file.existsAsFile())
         return nullptr;
 
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || data.isEmpty())
+    if (! file.loadFileAsData (data) || data.isEmpty() || ! freeTypeCanUse (data))
         return nullptr;
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 }

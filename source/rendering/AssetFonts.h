@@ -3,7 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 // The editor's typefaces, read once per process from the asset folder; each falls back to the
-// framework's default typeface when its file is missing or unreadable.
+// framework's default typeface when its file is missing, unreadable or damaged.
 juce::Font makeBodyMonoFont (float size, int styleFlags, float kerning);
 juce::Font makeZoriveFont (float size, int styleFlags, float kerning);
 juce::Font makeTollvaneLogoFont (float size, float kerning);
@@ -16,7 +16,8 @@ struct ZoriveTypefaces
     juce::Typeface::Ptr regular, semibold, bold;
 };
 
-// A typeface from a font file, or null when the file is missing, a folder, unreadable or empty.
+// A typeface from a font file, or null when the file is missing, a folder, unreadable, empty or
+// not a font FreeType can use (damaged, cut short, another kind of file).
 juce::Typeface::Ptr loadTypefaceFile (const juce::File& file);
 ZoriveTypefaces loadZoriveTypefaces (const juce::File& folder);
 

@@ -1,14 +1,18 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 // What an icon file may hold before the framework's XML and SVG parsers see it. Those parsers are
-// not safe on hostile input here (they read past the text, loop, recurse without limit or
-// overflow integer bounds), and our icons need none of the constructs that trigger that.
+// not safe on hostile input here (they read past the text, loop, recurse without limit, follow
+// references in circles or overflow integer bounds). What a vector editor commonly writes
+// (transforms, exponents, comments, clip paths) is measured and let through when safe; what our
+// icons never need and the parsers cannot take safely is refused.
 namespace tollvane::assets
 {
-// The raw file: small, valid UTF-8, shallow, plain markup, modest numbers, no transforms.
-bool isSafeIconMarkup (const juce::MemoryBlock& bytes);
-// The parsed tree: no embedded pictures, and path data the path reader cannot run past.
-bool isSafeIconTree (const juce::XmlElement& root);
+// Why the raw file may not reach the XML parser (a short phrase naming what it holds), or empty
+// when it may.
+juce::String iconMarkupProblem (const juce::MemoryBlock& bytes);
+
+// Why the parsed tree may not reach the SVG parser, or empty when it may.
+juce::String iconTreeProblem (const juce::XmlElement& root);
 } // namespace tollvane::assets

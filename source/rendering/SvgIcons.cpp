@@ -2,6 +2,8 @@
 
 #include "rendering/SvgIconSafety.h"
 
+#include <iostream>
+
 namespace tollvane::assets
 {
 namespace
@@ -31,12 +33,22 @@ std::unique_ptr<juce::Drawable> loadIconFile (const juce::File& file, IconKind k
         return nullptr;
 
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || ! isSafeIconMarkup (bytes))
+    if (! file.loadFileAsData (bytes))
         return nullptr;
 
-    auto root = juce::XmlDocument (bytes.toString()).getDocumentElement();
-    if (root == nullptr || ! isSafeIconTree (*root))
+    auto problem = iconMarkupProblem (bytes);
+    std::unique_ptr<juce::XmlElement> root;
+    if (problem.isEmpty())
+    {
+        root = juce::XmlDocument (bytes.toString()).getDocumentElement();
+        problem = root == nullptr ? "markup that does not parse" : iconTreeProblem (*root);
+    }
+    if (problem.isNotEmpty())
+    {
+        // A replaced icon that draws nothing would otherwise leave no trace of why.
+        std::cerr << "Tollvane Dav: icon " << file.getFullPathName() << " not used: it holds " << problem << "\n";
         return nullptr;
+    }
 
     recolourIconTree (*root, kind);
     return juce::Drawable::createFromSVG (*root);

@@ -15,6 +15,7 @@ enum class IconKind
 // every stroke that is not "none". Explicit fills, styles and opacities stay as they are.
 void recolourIconTree (juce::XmlElement& root, IconKind kind);
 
-// The recoloured icon, or null when the file is missing or does not parse.
+// The recoloured icon, or null when the file is missing, does not parse or holds what the SVG
+// parser cannot take safely (named on stderr, one line per file).
 std::unique_ptr<juce::Drawable> loadIconFile (const juce::File& file, IconKind kind);
 } // namespace tollvane::assets

@@ -12,13 +12,14 @@ import socket
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import urlsplit
+from urllib.parse import unquote, urlsplit
 
 SILENT_SECONDS = 90
 HUGE_BYTES = 5 * 1024 * 1024
 
 
-def answer_for(mode, query):
+def answer_for(segments, query):
+    mode = segments[0]
     if mode == "update":
         return json.dumps({"updateAvailable": True, "latestVersion": "2.4.1"})
     if mode == "no-update":
@@ -35,9 +36,11 @@ def answer_for(mode, query):
         # A valid object, only far too long to be an answer.
         padding = "x" * HUGE_BYTES
         return json.dumps({"updateAvailable": True, "latestVersion": "7.0.0", "padding": padding})
-    if mode == "echo":
-        # The query string as received, so the test can check the parameters and their order.
-        return json.dumps({"updateAvailable": True, "latestVersion": query})
+    if mode == "expect-query":
+        # An update only when the query string is exactly the one the test expects (the second
+        # path segment, percent-encoded), so the test can check the parameters and their order.
+        matches = len(segments) > 1 and query == unquote(segments[1])
+        return json.dumps({"updateAvailable": matches, "latestVersion": "2.4.1" if matches else "0.0.0-wrong-query"})
     return None
 
 
@@ -46,11 +49,12 @@ class Handler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         parts = urlsplit(self.path)
-        mode = parts.path.strip("/").split("/")[0]
-        if mode == "silent":
+        segments = parts.path.strip("/").split("/")
+        if segments[0] == "silent":
             # Accepts the connection and never answers.
             time.sleep(SILENT_SECONDS)
             return
+        mode = segments[0]
         if mode == "redirect":
             # Sends the client on to a good answer, which a client following redirects would show.
             self.send_response(302)
@@ -61,8 +65,8 @@ class Handler(BaseHTTPRequestHandler):
         status = 200
         if mode == "error-with-answer":
             # A server error whose body happens to read as a good answer.
-            status, mode = 500, "update"
-        body = answer_for(mode, parts.query)
+            status, segments = 500, ["update"]
+        body = answer_for(segments, parts.query)
         if body is None:
             self.send_error(404)
             return

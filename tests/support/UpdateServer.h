@@ -6,7 +6,7 @@
 
 // tests/scripts/update_server.py on 127.0.0.1, for as long as the object lives. url (mode) is a
 // base URL whose answer the mode chooses ("update", "no-update", "array", "not-json", "silent",
-// "huge", "echo", ...); refusedUrl() is one whose connection is refused.
+// "huge", "expect-query/<query>", ...); refusedUrl() is one whose connection is refused.
 class UpdateServer
 {
 public:

@@ -150,7 +150,7 @@ TEST (IconFiles, LoadParseOrGiveNothing)
     EXPECT_NE (loadIconFile (write ("colours.svg", R"(<svg viewBox="0 0 24 24" stroke="#1e3e4f"><path d="M0.5 0L20 4.25"/></svg>)"), IconKind::loop), nullptr);
     EXPECT_EQ (loadIconFile (write ("open-line.svg", R"(<svg viewBox="0 0 24 24"><path d="M3 11.5V10h4v"/></svg>)"), IconKind::loop), nullptr);
     EXPECT_NE (loadIconFile (write ("lines.svg", R"(<svg viewBox="0 0 24 24"><path d="M3 11.5V10h-4 v .5H, 2"/></svg>)"), IconKind::loop), nullptr);
-    EXPECT_EQ (loadIconFile (write ("doctype.svg", "<!DOCTYPE svg><svg/>"), IconKind::loop), nullptr);
+    EXPECT_NE (loadIconFile (write ("doctype.svg", "<!DOCTYPE svg><svg/>"), IconKind::loop), nullptr);
     EXPECT_NE (loadIconFile (write ("comment.svg", "<?xml version=\"1.0\"?><!-- ours --><svg viewBox=\"0 0 4 4\"/>"), IconKind::loop), nullptr);
     EXPECT_EQ (loadIconFile (scratch.get().getChildFile ("absent.svg"), IconKind::loop), nullptr);
     EXPECT_EQ (loadIconFile (scratch.get(), IconKind::settings), nullptr);

@@ -40,10 +40,14 @@ TEST (NestingDepth, CountsOnlyRealNesting)
         { "closers in CDATA", "<a><![CDATA[" + repeated ("</a>", 100) + "]]>" + deepGroups, NestingSyntax::markup, 64, true },
         { "closers in quoted values", "<a t=\"/>\" u='</a>'>" + deepGroups, NestingSyntax::markup, 64, true },
         { "'>' inside a quoted value", "<a t=\"x>y\"><b/></a>", NestingSyntax::markup, 1, false },
-        { "unterminated tag", "<a><b t=\"", NestingSyntax::markup, 1, false },
+        { "unterminated tag counts and ends the scan", "<a><b t=\"<c><d><e>", NestingSyntax::markup, 2, false },
+        { "stray closers first", repeated ("</a>", 100) + repeated ("<a>", 70), NestingSyntax::markup, 64, true },
         { "flat answer", "{\"updateAvailable\":true,\"latestVersion\":\"1.2.3\"}", NestingSyntax::json, 1, false },
         { "brackets in a string", "{\"v\":\"[[[[{{{{\\\"[[[[\"}", NestingSyntax::json, 1, false },
         { "65536 brackets", std::string (65536, '['), NestingSyntax::json, 8, true },
+        { "stray brackets first", std::string (100, ']') + std::string (70, '['), NestingSyntax::json, 64, true },
+        { "single-quoted string hiding a double quote", "['\"', " + std::string (100, '[') + "]", NestingSyntax::json, 64, true },
+        { "brackets in a single-quoted string", "{'v':'[[[[{{{{\\'[['}", NestingSyntax::json, 1, false },
         { "nested objects", "{\"a\":{\"b\":{}}}", NestingSyntax::json, 2, true },
     };
 

@@ -110,8 +110,9 @@ TEST (UpdateService, TheServiceReceivesTheQueryString)
 {
     UpdateServer server;
     ASSERT_TRUE (server.isRunning());
-    const auto result = tollvane::checkForUpdate ({ server.url ("echo") });
-    EXPECT_EQ (result.version, "pluginSlug=tollvane-lab&platform=macos&channel=stable&currentVersion=0.1.0");
+    const juce::String expected ("pluginSlug=tollvane-lab&platform=macos&channel=stable&currentVersion=0.1.0");
+    const auto result = tollvane::checkForUpdate ({ server.url ("expect-query/" + juce::URL::addEscapeChars (expected, false)) });
+    EXPECT_EQ (result.version, "2.4.1");
 }
 
 // What the framework's shutdown does before the library may go: a check waiting on a silent
