@@ -48,18 +48,23 @@ open_jalv() {
 
 # File > Save in jalv's menu bar, above the editor, then the folder typed into the dialog.
 save_jalv_state() {
-    local folder="$1" top_x top_y dialog
+    local folder="$1" top_x top_y dialog="" attempt
     read -r top_x top_y < <(window_origin "$top")
-    xdotool mousemove $((top_x + 20)) $(((top_y + editor_y) / 2)) || fail "could not reach jalv's menu"
-    sleep 0.1
-    xdotool click 1
-    sleep 0.5
-    # "Save", the menu's first item, half a menu bar below it (with no window manager the open menu
-    # does not take the keyboard).
-    xdotool mousemove $((top_x + 40)) $((editor_y + (editor_y - top_y) / 2)) || fail "could not reach jalv's Save"
-    sleep 0.2
-    xdotool click 1
-    dialog=$(wait_for_window 'Save State' 10)
+    # The menu opens at GTK's pace, which a loaded machine slows: tried again while no dialog shows.
+    for attempt in 1 2 3; do
+        xdotool mousemove $((top_x + 20)) $(((top_y + editor_y) / 2)) || fail "could not reach jalv's menu"
+        sleep 0.1
+        xdotool click 1
+        sleep $((attempt))
+        # "Save", the menu's first item, half a menu bar below it (with no window manager the open
+        # menu does not take the keyboard).
+        xdotool mousemove $((top_x + 40)) $((editor_y + (editor_y - top_y) / 2)) || fail "could not reach jalv's Save"
+        sleep 0.2
+        xdotool click 1
+        dialog=$(wait_for_window 'Save State' 5)
+        [ -n "$dialog" ] && break
+        xdotool key Escape
+    done
     [ -n "$dialog" ] || fail "jalv's Save State dialog did not open"
     sleep 0.5
     xdotool windowfocus --sync "$dialog" || fail "could not give the Save State dialog the keyboard"
