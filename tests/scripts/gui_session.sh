@@ -73,3 +73,25 @@ clipboard_notes() {
     [ -n "$text" ] || return 0
     "$python" "$(dirname "${BASH_SOURCE[0]}")/clipboard_midi.py" <<<"$text"
 }
+
+# jalv.gtk3 with the plug-in's own window (the sourcing script sets `uri` and makes the FIFO
+# $work/stdin, through which commands would reach jalv); further arguments (-l STATE, --dump) go to
+# jalv. Sets `jalv_pid`, `top`, `editor_window`, `editor_x` and `editor_y`.
+open_jalv() {
+    stdbuf -o0 -e0 jalv.gtk3 --jack-name=tollvane "$@" "$uri" <"$work/stdin" >>"$work/jalv.log" 2>&1 &
+    jalv_pid=$!
+    jack_children+=("$jalv_pid")
+    wait_for_port tollvane:in
+
+    top=$(wait_for_window 'Tollvane Dav' 30)
+    [ -n "$top" ] || fail "jalv.gtk3 showed no window"
+    for _ in $(seq 50); do
+        editor_window=$(find_editor_window "$top")
+        [ -n "$editor_window" ] && break
+        sleep 0.1
+    done
+    [ -n "$editor_window" ] || fail "the plug-in's editor did not appear in jalv's window"
+    read -r editor_x editor_y < <(window_origin "$editor_window")
+    echo "editor window $editor_window at $editor_x,$editor_y"
+    sleep 1 # the editor's first ticks
+}

@@ -25,27 +25,6 @@ start_jack_server
 mkfifo "$work/stdin"
 exec 3<>"$work/stdin"
 
-# jalv.gtk3 shows the plug-in's own window; commands still go to it through file descriptor 3.
-# Any further arguments (-l STATE) go to jalv.
-open_jalv() {
-    stdbuf -o0 -e0 jalv.gtk3 --jack-name=tollvane "$@" "$uri" <"$work/stdin" >>"$work/jalv.log" 2>&1 &
-    jalv_pid=$!
-    jack_children+=("$jalv_pid")
-    wait_for_port tollvane:in
-
-    top=$(wait_for_window 'Tollvane Dav' 30)
-    [ -n "$top" ] || fail "jalv.gtk3 showed no window"
-    for _ in $(seq 50); do
-        editor_window=$(find_editor_window "$top")
-        [ -n "$editor_window" ] && break
-        sleep 0.1
-    done
-    [ -n "$editor_window" ] || fail "the plug-in's editor did not appear in jalv's window"
-    read -r editor_x editor_y < <(window_origin "$editor_window")
-    echo "editor window $editor_window at $editor_x,$editor_y"
-    sleep 1 # the editor's first ticks
-}
-
 # File > Save in jalv's menu bar, above the editor, then the folder typed into the dialog.
 save_jalv_state() {
     local folder="$1" top_x top_y dialog="" attempt

@@ -20,22 +20,7 @@ start_jack_server
 
 mkfifo "$work/stdin"
 exec 3<>"$work/stdin"
-stdbuf -o0 -e0 jalv.gtk3 --dump -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
-jalv_pid=$!
-jack_children+=("$jalv_pid")
-wait_for_port tollvane:in
-
-top=$(wait_for_window 'Tollvane Dav' 30)
-[ -n "$top" ] || fail "jalv.gtk3 showed no window"
-for _ in $(seq 50); do
-    editor_window=$(find_editor_window "$top")
-    [ -n "$editor_window" ] && break
-    sleep 0.1
-done
-[ -n "$editor_window" ] || fail "the plug-in's editor did not appear in jalv's window"
-read -r editor_x editor_y < <(window_origin "$editor_window")
-echo "editor window $editor_window at $editor_x,$editor_y"
-sleep 1 # the editor's first ticks
+open_jalv --dump
 
 # jalv dumps what passes between the plug-in and its window; the last value of "key" sent in the
 # given direction ("Plugin => UI" or "UI => Plugin"), or nothing when none was.
