@@ -232,6 +232,17 @@ def limited_memory():
     resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
 
 
+def memory_capped(tool):
+    """Run options that cap the tool's memory at 2 GiB. AddressSanitizer reserves terabytes of address
+    space for its shadow memory, so a sanitized tool is capped by its resident size instead."""
+    with open(tool, "rb") as binary:
+        sanitized = b"__asan_init" in binary.read()
+    if not sanitized:
+        return {"preexec_fn": limited_memory}
+    options = os.environ.get("ASAN_OPTIONS", "")
+    return {"env": dict(os.environ, ASAN_OPTIONS=(options + ":" if options else "") + "hard_rss_limit_mb=2048")}
+
+
 def with_tracks(count):
     """A type 1 file: one track with a note, then empty tracks up to `count`."""
     notes = b"MTrk" + (12).to_bytes(4, "big") + bytes.fromhex("00903c40" "60803c00" "00ff2f00")
@@ -267,7 +278,7 @@ def check_oversized_and_overcounted(tool, folder):
     ]
     for path, piped, said, why in cases:
         process = subprocess.Popen([tool, "vary", "--in", path, "--out", out, "--json"], stdin=subprocess.PIPE,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=limited_memory)
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, **memory_capped(tool))
         stdout, stderr = process.communicate(piped or b"", timeout=120)
         stderr = stderr.decode(errors="replace")
         assert process.returncode == 2, (why, process.returncode, stderr)
