@@ -233,14 +233,16 @@ def limited_memory():
 
 
 def memory_capped(tool):
-    """Run options that cap the tool's memory at 2 GiB. AddressSanitizer reserves terabytes of address
-    space for its shadow memory, so a sanitized tool is capped by its resident size instead."""
+    """Run options that cap the tool's memory at 2 GiB. The address and thread sanitizers reserve
+    terabytes of address space for their shadow memory, so a sanitized tool is capped by its
+    resident size instead."""
     with open(tool, "rb") as binary:
-        sanitized = b"__asan_init" in binary.read()
-    if not sanitized:
-        return {"preexec_fn": limited_memory}
-    options = os.environ.get("ASAN_OPTIONS", "")
-    return {"env": dict(os.environ, ASAN_OPTIONS=(options + ":" if options else "") + "hard_rss_limit_mb=2048")}
+        code = binary.read()
+    for marker, variable in ((b"__asan_init", "ASAN_OPTIONS"), (b"__tsan_init", "TSAN_OPTIONS")):
+        if marker in code:
+            options = os.environ.get(variable, "")
+            return {"env": dict(os.environ, **{variable: (options + ":" if options else "") + "hard_rss_limit_mb=2048"})}
+    return {"preexec_fn": limited_memory}
 
 
 def with_tracks(count):
