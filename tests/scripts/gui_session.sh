@@ -64,7 +64,8 @@ click_control() {
 # The clipboard's MIDI file as JSON notes; empty when the clipboard holds none.
 clipboard_notes() {
     local text
-    for _ in $(seq 20); do
+    # Up to about 12 s: on a loaded machine the plug-in's window may take seconds to handle the click.
+    for _ in $(seq 60); do
         # xclip waits for the clipboard's owner to answer; a busy owner must not stall the test.
         text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
         [ -n "$text" ] && break
