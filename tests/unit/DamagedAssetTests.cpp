@@ -25,7 +25,7 @@ std::vector<std::pair<const char*, juce::MemoryBlock>> damagedFonts()
     juce::MemoryBlock font, picture;
     shippedAssets().getChildFile (kZoriveRegularFile).loadFileAsData (font);
     shippedAssets().getChildFile (kWoodTextureFile).loadFileAsData (picture);
-    const std::string pointer = "version https://git-lfs.github.com/spec/v1\noid sha256:4d7a2146\nsize 135764\n";
+    const std::string pointer = "version https://large-files.example.invalid/pointer/v1\noid sha256:4d7a2146\nsize 135764\n";
     return {
         { "first kilobyte of a font", juce::MemoryBlock (font.getData(), 1024) },
         { "font header only", juce::MemoryBlock (font.getData(), 12) },
