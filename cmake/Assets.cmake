@@ -24,6 +24,8 @@ if(TOLLVANE_PLUGIN_FORMATS)
     tollvane_ship_assets(TollvaneDav_VST3 "$<TARGET_FILE_DIR:TollvaneDav_VST3>/../Resources/assets")
     tollvane_ship_assets(TollvaneDav_LV2 "$<TARGET_FILE_DIR:TollvaneDav_LV2>/assets")
     tollvane_ship_assets(TollvaneDav_Standalone "$<TARGET_FILE_DIR:TollvaneDav_Standalone>/assets")
+    tollvane_ship_assets(TollvaneDavMidi_VST3 "$<TARGET_FILE_DIR:TollvaneDavMidi_VST3>/../Resources/assets")
+    tollvane_ship_assets(TollvaneDavMidi_LV2 "$<TARGET_FILE_DIR:TollvaneDavMidi_LV2>/assets")
 endif()
 tollvane_ship_assets(tollvane-dav "$<TARGET_FILE_DIR:tollvane-dav>/assets")
 # What the code reads; the origin notes and licences go to the package's copyright file instead,

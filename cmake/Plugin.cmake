@@ -93,6 +93,9 @@ set_target_properties(TollvaneDav PROPERTIES
     VISIBILITY_INLINES_HIDDEN TRUE
     POSITION_INDEPENDENT_CODE TRUE)
 
+include("${CMAKE_CURRENT_LIST_DIR}/PluginIdentity.cmake")
+tollvane_keep_identity_with_wrappers(TollvaneDav)
+
 # Consumers outside the plug-in (tool, tests, benchmarks) see the module headers the library was
 # built with; its interface already carries JUCE's module and configuration definitions.
 add_library(tollvane_core INTERFACE)

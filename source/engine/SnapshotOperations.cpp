@@ -29,6 +29,7 @@ void QuillfenPluginAudioProcessor::rebuildPreviewProcessedSnapshot()
                                                       legatoEnabled.load(),
                                                       transposeSemitones.load()));
     previewSnapshotVersion.fetch_add (1);
+    playedListsVersion.fetch_add (1);
 }
 
 void QuillfenPluginAudioProcessor::rebuildCapturedProcessedSnapshot()
@@ -38,6 +39,7 @@ void QuillfenPluginAudioProcessor::rebuildCapturedProcessedSnapshot()
                                                        reverseMidiEnabled.load(),
                                                        legatoEnabled.load(),
                                                        transposeSemitones.load()));
+    playedListsVersion.fetch_add (1);
 }
 
 void QuillfenPluginAudioProcessor::setReverseMidiEnabled (bool enabled)

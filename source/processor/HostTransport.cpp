@@ -205,14 +205,18 @@ float scheduleHostBlock (const NoteList& notes, int loopSteps, const HostBlockPo
     return std::clamp ((float) (step / (double) std::max (loopSteps, 1)), 0.0f, 1.0f);
 }
 
-void writeFollowHostAttribute (juce::XmlElement& root, bool follows)
+void writeFollowHostAttribute (juce::XmlElement& root, bool follows, bool followsByDefault)
 {
-    // Off is left out, so the state reads as it always did.
-    if (follows)
-        root.setAttribute ("followHostTransport", 1);
+    // The instrument leaves off out, so its state reads as it always did; the MIDI edition, on by
+    // default, writes either value.
+    if (follows || followsByDefault)
+        root.setAttribute ("followHostTransport", follows ? 1 : 0);
     else
         root.removeAttribute ("followHostTransport");
 }
 
-bool readFollowHostAttribute (const juce::XmlElement& root) { return root.getIntAttribute ("followHostTransport", 0) != 0; }
+bool readFollowHostAttribute (const juce::XmlElement& root, bool followsByDefault)
+{
+    return root.getIntAttribute ("followHostTransport", followsByDefault ? 1 : 0) != 0;
+}
 } // namespace tollvane

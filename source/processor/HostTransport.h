@@ -62,8 +62,8 @@ float scheduleHostBlock (const NoteList& notes, int loopSteps, const HostBlockPo
 // Ends every pitch in `active` at `offset` with a note-off on channel 1.
 void endActiveNotes (ActiveNotes& active, int offset, juce::MidiBuffer& midi) noexcept;
 
-// The setting in the saved state: an attribute of the root element, absent meaning off, which
-// readers without it skip.
-void writeFollowHostAttribute (juce::XmlElement& root, bool follows);
-bool readFollowHostAttribute (const juce::XmlElement& root);
+// The setting in the saved state: an attribute of the root element, which readers without it skip;
+// absent, it means the edition's default (off for the instrument, on for the MIDI edition).
+void writeFollowHostAttribute (juce::XmlElement& root, bool follows, bool followsByDefault);
+bool readFollowHostAttribute (const juce::XmlElement& root, bool followsByDefault);
 } // namespace tollvane

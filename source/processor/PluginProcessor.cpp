@@ -8,10 +8,11 @@
 #include "processor/StateValidation.h"
 #include "processor/WorkState.h"
 
-QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
+QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor (tollvane::PluginEdition editionToBuild)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      edition (editionToBuild),
       apvts (*this, nullptr, "PARAMETERS", tollvane::createParameterLayout())
 {
     for (auto& number : learnedCcNumbers)
@@ -29,6 +30,7 @@ QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
 
     voiceMidi.ensureSize (voiceMidiReservedBytes);
     followMidi.ensureSize (voiceMidiReservedBytes);
+    previewMidi.ensureSize (voiceMidiReservedBytes);
     keyboardMidi.ensureSize (keyboardMidiReservedBytes);
 
     audioBypassValue = apvts.getRawParameterValue (tollvane::ParameterIds::audioBypass);
@@ -44,13 +46,14 @@ QuillfenPluginAudioProcessor::QuillfenPluginAudioProcessor()
 QuillfenPluginAudioProcessor::~QuillfenPluginAudioProcessor() = default;
 
 //==============================================================================
-const juce::String QuillfenPluginAudioProcessor::getName() const { return "Tollvane Dav"; }
+const juce::String QuillfenPluginAudioProcessor::getName() const { return tollvane::editionName (edition); }
 
 void QuillfenPluginAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     previewSynth.setCurrentPlaybackSampleRate (sampleRate);
     voiceMidi.ensureSize (voiceMidiReservedBytes);
     followMidi.ensureSize (voiceMidiReservedBytes);
+    previewMidi.ensureSize (voiceMidiReservedBytes);
     currentSampleRate = sampleRate;
     previewPositionSamples.store (0, std::memory_order_relaxed);
 
@@ -60,7 +63,8 @@ void QuillfenPluginAudioProcessor::prepareToPlay (double sampleRate, int)
         announceEveryParameter();
 }
 
-void QuillfenPluginAudioProcessor::releaseResources() {}
+// The host stops calling the block; notes sent downstream end with the first block it calls again.
+void QuillfenPluginAudioProcessor::releaseResources() { sentNotesReleaseRequested.store (true); }
 
 bool QuillfenPluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -79,7 +83,7 @@ bool QuillfenPluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& la
 
 double QuillfenPluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool QuillfenPluginAudioProcessor::acceptsMidi() const { return true; }
-bool QuillfenPluginAudioProcessor::producesMidi() const { return false; }
+bool QuillfenPluginAudioProcessor::producesMidi() const { return tollvane::sendsMidi (edition); }
 bool QuillfenPluginAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* QuillfenPluginAudioProcessor::createEditor()
@@ -103,7 +107,7 @@ void QuillfenPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destD
     if (auto xml = apvts.copyState().createXml())
     {
         saveWorkInto (*xml);
-        tollvane::writeFollowHostAttribute (*xml, followHostTransport.load());
+        tollvane::writeFollowHostAttribute (*xml, followHostTransport.load(), tollvane::sendsMidi (edition));
         copyXmlToBinary (*xml, destData);
     }
 }
@@ -122,7 +126,7 @@ void QuillfenPluginAudioProcessor::setStateInformation (const void* data, int si
         return;
 
     apvts.replaceState (tree);
-    followHostTransport.store (tollvane::readFollowHostAttribute (*xml));
+    followHostTransport.store (tollvane::readFollowHostAttribute (*xml, tollvane::sendsMidi (edition)));
     announceEveryParameter();
     restoreWork (work);
     regeneratePreviewPattern();
@@ -231,6 +235,3 @@ void QuillfenPluginAudioProcessor::setVariationLocked (bool locked)
     auto* variation = apvts.getParameter (tollvane::ParameterIds::variation);
     lockedVariationValue = locked && variation != nullptr ? variation->getValue() : -1.0f;
 }
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new QuillfenPluginAudioProcessor(); }

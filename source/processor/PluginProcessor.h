@@ -9,7 +9,9 @@
 #include "processor/HostTransport.h"
 #include "processor/PatternParameterFollower.h"
 #include "processor/PlayedNoteWindow.h"
+#include "processor/PluginEdition.h"
 #include "processor/PreviewRunFlag.h"
+#include "processor/SentMidiNotes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,8 +31,11 @@ public:
     using PreviewNote = tollvane::PreviewNote;
     using NoteListPtr = tollvane::NoteListPtr;
 
-    QuillfenPluginAudioProcessor();
+    explicit QuillfenPluginAudioProcessor (tollvane::PluginEdition edition = tollvane::PluginEdition::instrument);
     ~QuillfenPluginAudioProcessor() override;
+
+    // Which plug-in this is: the instrument, or the edition that sends its notes out as MIDI.
+    const tollvane::PluginEdition edition;
 
     //==============================================================================
     const juce::String getName() const override;
@@ -39,6 +44,8 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -108,6 +115,8 @@ public:
     // position while blocks run, takes the request at the start of its next block.
     std::atomic<bool> previewRewindRequested { false };
     std::atomic<int> previewSnapshotVersion { 0 };
+    // Counts every new list the preview may play, the loop's or the capture's.
+    std::atomic<int> playedListsVersion { 0 };
     double currentSampleRate = 44100.0;
     std::atomic<juce::int64> previewPositionSamples { 0 };
     int patternSeedOffset = 0;
@@ -155,7 +164,7 @@ public:
 
     // The settings page's "Follow host transport" (saved with the state), and whether the host's
     // song drives the preview right now: it plays and reports a position.
-    std::atomic<bool> followHostTransport { false };
+    std::atomic<bool> followHostTransport { tollvane::sendsMidi (edition) };
     std::atomic<bool> followingHost { false };
 
     // Rebuilds the loop when automation or a controller moved a parameter; after the tree it listens to.
@@ -184,6 +193,21 @@ private:
     // The notes the host's song plays in this block, kept apart so that the capture never records them.
     juce::MidiBuffer followMidi;
     static constexpr int voiceMidiReservedBytes = 64 * 1024;
+    // What the preview plays in this block, free-running or following the song, before it joins
+    // the host's buffer (the instrument) or becomes the plug-in's MIDI output (the MIDI edition).
+    juce::MidiBuffer previewMidi;
+
+    // The MIDI edition's output (MidiOutput.cpp): the preview's notes, every one of them ended.
+    void writeMidiOutput (juce::MidiBuffer& midiMessages) noexcept;
+    void releaseSentNotes (juce::MidiBuffer& midiMessages) noexcept;
+    tollvane::SentMidiNotes sentNotes;
+    // Set where the preview forgets what it started (a stop, a new list, a bypass): the notes
+    // already sent are ended at the start of the next output.
+    bool sentNotesNeedRelease = false;
+    // From the message thread: releaseResources and a restored state end what was sent.
+    std::atomic<bool> sentNotesReleaseRequested { false };
+    int lastPlayedListsVersion = 0;
+    int lastPlayedSource = 0;
 
     // Listening for DETECT KEY on the audio thread (KeyListening.cpp): the host's notes of the block
     // and the on-screen keyboard's, which it takes into `keyboardMidi`.

@@ -83,8 +83,10 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     const auto hostDrives = host.hasPosition && host.playing;
     if (hostDrives && PreviewRunFlag::plays (run))
         previewPlaying.endPassStartedAt (run);
-    else if (PreviewRunFlag::plays (run))
-        playPreviewBlock (midiMessages, numSamples, samplesPerStep, run);
+    previewMidi.clear();
+    if (! hostDrives && PreviewRunFlag::plays (run))
+        playPreviewBlock (previewMidi, numSamples, samplesPerStep, run);
+    midiMessages.addEvents (previewMidi, 0, numSamples, 0);
 
     if (holdsAudibleNoteOn (midiMessages))
         midiInputActivity.store (8);
@@ -110,7 +112,15 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
         midiMessages.addEvents (followMidi, 0, numSamples, 0);
     }
 
-    if (bypass)
+    if (tollvane::sendsMidi (edition))
+    {
+        // The notes go out as MIDI instead of through the synthesiser: silence, or the track's audio.
+        previewMidi.addEvents (followMidi, 0, numSamples, 0);
+        writeMidiOutput (midiMessages);
+        if (! bypass)
+            buffer.clear();
+    }
+    else if (bypass)
         midiMessages.clear(); // the track's audio stays in the buffer untouched
     else
         renderSynthOutput (buffer, voiceMidi);
@@ -153,6 +163,7 @@ void QuillfenPluginAudioProcessor::silencePreviewSynth (bool resetKeyboard) noex
     for (int channel = 1; channel <= kNumMidiChannels; ++channel)
         previewSynth.allNotesOff (channel, true);
     outputNoteActive.fill (false);
+    sentNotesNeedRelease = true;
     if (resetKeyboard)
         keyboardState.reset();
 }
