@@ -4,12 +4,13 @@
 
 #include <memory>
 
-// Loads the freshly built VST3 bundle through JUCE's own VST3 hosting, as a host would.
-inline std::unique_ptr<juce::AudioPluginInstance> loadBuiltVst3 (double sampleRate = 48000.0, int blockSize = 512)
+// Loads a freshly built VST3 bundle (the instrument's unless named) through JUCE's own VST3
+// hosting, as a host would.
+inline std::unique_ptr<juce::AudioPluginInstance> loadBuiltVst3 (double sampleRate = 48000.0, int blockSize = 512, const char* bundle = TOLLVANE_VST3_PATH)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> descriptions;
-    format.findAllTypesForFile (descriptions, TOLLVANE_VST3_PATH);
+    format.findAllTypesForFile (descriptions, bundle);
     if (descriptions.isEmpty())
         return nullptr;
 
