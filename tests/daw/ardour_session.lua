@@ -1,11 +1,12 @@
 -- Run by ardour7-lua (headless Ardour) from ardour_session_test.sh. TOLLVANE_SESSION_MODE "create"
 -- makes a session with a MIDI track holding the LV2 and the VST3 and sets a few parameters, and a
 -- second MIDI track holding the MIDI edition's LV2 and VST3 followed by Ardour's own synth (ACE
--- Reasonable Synth), with a few of the edition's parameters set; "reopen" loads it again. Both roll
--- the transport for two seconds, print the values the plug-ins hold ("lv2 ID VALUE", "vst3 INDEX
--- VALUE"; the edition's VST3 as "midi-vst3 INDEX VALUE"), what Ardour made of the edition's
--- outputs ("midiout FORMAT PLUGIN_INFO CONFIGURED", their MIDI channel counts) and the loudest the
--- synth played ("meter audio DB"), and save.
+-- Reasonable Synth), with a few of the edition's parameters set, and a third holding only that synth,
+-- its input taken from the edition's track's MIDI output; "reopen" loads it again. Both roll the
+-- transport for two seconds, print the values the plug-ins hold ("lv2 ID VALUE", "vst3 INDEX VALUE";
+-- the edition's VST3 as "midi-vst3 INDEX VALUE"), what Ardour made of the edition's outputs
+-- ("midiout FORMAT PLUGIN_INFO CONFIGURED", their MIDI channel counts) and the loudest each synth
+-- played ("meter TRACK DB"), and save.
 local mode, dir = os.getenv("TOLLVANE_SESSION_MODE"), os.getenv("TOLLVANE_SESSION_DIR")
 -- Ardour's own dummy backend: no sound card and no JACK server needed.
 ARDOUR.config():set_hide_dummy_backend(false)
@@ -88,14 +89,21 @@ if mode == "create" then
   insert(s, edition, synth_uri, ARDOUR.PluginType.LV2)
   lv2, vst3 = plugins(edition, "Tollvane Dav MIDI")
   set_values(lv2, midi_lv2uri, midi_lv2set, vst3, midi_vst3set)
+
+  -- The edition's track has a MIDI output port, which Ardour leaves unconnected: routed to another
+  -- track's input, it plays that track's instrument.
+  local synth = new_midi_track(s, "Synth")
+  insert(s, synth, synth_uri, ARDOUR.PluginType.LV2)
+  synth:input():disconnect_all(nil)
+  assert(synth:input():connect(synth:input():midi(0), edition:output():midi(0):name(), nil) == 0, "could not route the edition's MIDI")
 end
 
 local tracks = {}
 for r in s:get_routes():iter() do if not r:to_track():isnil() then tracks[r:name()] = r:to_track() end end
 local edition = tracks["Edition"]
-assert(edition, "no track Edition")
--- The meter holds the loudest level since this reset.
-edition:peak_meter():reset_max()
+assert(edition and tracks["Synth"], "no tracks Edition and Synth")
+-- The meters hold the loudest level since this reset.
+for _, name in ipairs({ "Edition", "Synth" }) do tracks[name]:peak_meter():reset_max() end
 
 s:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
 ARDOUR.LuaAPI.usleep(2000000)
@@ -115,8 +123,10 @@ for format, proc in pairs({ LV2 = lv2, VST3 = vst3 }) do
   local pi = proc:to_insert()
   print("midiout", format, pi:plugin(0):get_info().n_outputs:n_midi(), pi:output_streams():n_midi())
 end
--- The track's meter: its MIDI channel first, then the synth's two audio channels.
-local meter = edition:peak_meter()
-print("meter audio", math.max(meter:meter_level(1, ARDOUR.MeterType.MeterMaxPeak), meter:meter_level(2, ARDOUR.MeterType.MeterMaxPeak)))
+-- Each track's meter: its MIDI channel first, then the synth's two audio channels.
+for _, name in ipairs({ "Edition", "Synth" }) do
+  local meter = tracks[name]:peak_meter()
+  print("meter", name, math.max(meter:meter_level(1, ARDOUR.MeterType.MeterMaxPeak), meter:meter_level(2, ARDOUR.MeterType.MeterMaxPeak)))
+end
 s:save_state("", false, false, false, false, false)
 close_session()

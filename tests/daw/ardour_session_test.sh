@@ -8,9 +8,10 @@
 # plug-in must restore them and save them again. Ardour's plug-in scanner also reports the VST3's
 # categories as hosts see them.
 # The MIDI edition's LV2 and VST3 go on a second MIDI track, before Ardour's own synth: Ardour sees
-# a MIDI output on both, the edition's notes play the synth as the transport rolls, and the
-# reopened session has both with the values set; the LV2's follow-host switch, turned off in its
-# saved state between the two runs, comes back off.
+# a MIDI output on both, the edition's notes play the synth as the transport rolls, and, through
+# the track's MIDI output, the same synth on a third track; the reopened session has both plug-ins
+# with the values set; the LV2's follow-host switch, turned off in its saved state between the two
+# runs, comes back off.
 set -euo pipefail
 lv2_bundle=$(realpath "$1")
 vst3_bundle=$(realpath "$2")
@@ -133,9 +134,11 @@ check_edition() {
         || fail "$mode: Ardour kept the edited state of the edition's LV2, the plug-in wrote none"
     echo "ok: $mode: the edition's LV2 and VST3 have MIDI outputs and hold their values, follow-host $follow_lv2 (LV2) and 1 (VST3)"
     # Silence is -inf; the synth alone, with no notes, stays silent.
-    awk '$1 == "meter" && $2 == "audio" { found = 1; ok = ($3 != "-inf" && $3 > -60) } END { exit !(found && ok) }' "$work/$mode.log" \
-        || fail "$mode: the synth after the edition played nothing: $(grep '^meter' "$work/$mode.log")"
-    echo "ok: $mode: the edition's MIDI played the synth after it ($(awk '$1 == "meter" { print $3 }' "$work/$mode.log") dB)"
+    for track in Edition Synth; do
+        awk -v t="$track" '$1 == "meter" && $2 == t { found = 1; ok = ($3 != "-inf" && $3 > -60) } END { exit !(found && ok) }' "$work/$mode.log" \
+            || fail "$mode: the synth on track $track played nothing: $(grep '^meter' "$work/$mode.log")"
+    done
+    echo "ok: $mode: the edition's MIDI played the synth after it and the one on the track it is routed to ($(awk '$1 == "meter" { print $2, $3 " dB" }' "$work/$mode.log" | paste -sd,))"
 }
 
 run_session create
