@@ -1,5 +1,5 @@
-# The Debian package (`make package`, CPack's DEB generator): the plug-in bundles where hosts look
-# system-wide, the standalone app and the tool in /usr/bin, one copy of the assets in
+# The Debian package (`make package`, CPack's DEB generator): the plug-in bundles of both editions
+# where hosts look system-wide, the standalone app and the tool in /usr/bin, one copy of the assets in
 # /usr/share/tollvane-dav, a menu entry, the manual pages and the licences.
 #
 # The bundles' asset folders become links to the shared copy: the code finds its assets from its
@@ -9,18 +9,21 @@ if(NOT TOLLVANE_PLUGIN_FORMATS)
     return()
 endif()
 
-set(tollvane_lv2_bundle "$<GENEX_EVAL:$<TARGET_PROPERTY:TollvaneDav_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>")
-set(tollvane_vst3_bundle "$<GENEX_EVAL:$<TARGET_PROPERTY:TollvaneDav_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
-install(DIRECTORY "${tollvane_lv2_bundle}" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS
-        PATTERN assets EXCLUDE)
-install(DIRECTORY "${tollvane_vst3_bundle}" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS
-        PATTERN assets EXCLUDE)
+# Both editions: the instrument and "Tollvane Dav MIDI".
+foreach(plugin TollvaneDav TollvaneDavMidi)
+    install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:${plugin}_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>"
+            DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS PATTERN assets EXCLUDE)
+    install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:${plugin}_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+            DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS PATTERN assets EXCLUDE)
+endforeach()
 install(CODE [[
     set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-    file(CREATE_LINK "../../../share/tollvane-dav/assets"
-         "${root}/lib/lv2/Tollvane Dav.lv2/assets" SYMBOLIC)
-    file(CREATE_LINK "../../../../../share/tollvane-dav/assets"
-         "${root}/lib/vst3/Tollvane Dav.vst3/Contents/Resources/assets" SYMBOLIC)
+    foreach(name "Tollvane Dav" "Tollvane Dav MIDI")
+        file(CREATE_LINK "../../../share/tollvane-dav/assets"
+             "${root}/lib/lv2/${name}.lv2/assets" SYMBOLIC)
+        file(CREATE_LINK "../../../../../share/tollvane-dav/assets"
+             "${root}/lib/vst3/${name}.vst3/Contents/Resources/assets" SYMBOLIC)
+    endforeach()
 ]])
 
 # A name without a space on the command line; it finds the assets in ../share/tollvane-dav.
@@ -33,7 +36,9 @@ install(CODE [[
     if(CMAKE_INSTALL_DO_STRIP)
         set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
         foreach(binary "bin/tollvane-dav-standalone" "lib/lv2/Tollvane Dav.lv2/TollvaneDav.so"
-                       "lib/vst3/Tollvane Dav.vst3/Contents/x86_64-linux/Tollvane Dav.so")
+                       "lib/vst3/Tollvane Dav.vst3/Contents/x86_64-linux/Tollvane Dav.so"
+                       "lib/lv2/Tollvane Dav MIDI.lv2/TollvaneDavMidi.so"
+                       "lib/vst3/Tollvane Dav MIDI.vst3/Contents/x86_64-linux/Tollvane Dav MIDI.so")
             execute_process(COMMAND "${tollvane_strip}" "${root}/${binary}" COMMAND_ERROR_IS_FATAL ANY)
         endforeach()
     endif()
@@ -93,7 +98,11 @@ set(CPACK_PACKAGE_DESCRIPTION
     "synthesiser at the host tempo and hands it out as a Standard MIDI File.\n"
     "It runs as a VST3 and an LV2 plug-in, as a standalone app, and as a\n"
     "command-line tool (tollvane-dav) that generates, varies and renders loops\n"
-    "without a host.")
+    "without a host.\n"
+    "\n"
+    "A second edition of the plug-in, Tollvane Dav MIDI (VST3, LV2), sends the\n"
+    "same notes out as MIDI on channel 1 to play any instrument, in time with\n"
+    "the host's transport.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${TOLLVANE_DEB_ARCHITECTURE}")

@@ -25,6 +25,9 @@ if(TOLLVANE_PLUGIN_FORMATS)
     add_test(NAME package.lv2_metadata
         COMMAND "${TOLLVANE_TEST_PYTHON}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_lv2_metadata.py"
                 "${tollvane_package_root}/usr/lib/lv2/Tollvane Dav.lv2" "${PROJECT_VERSION}")
+    add_test(NAME package.midi_lv2_metadata
+        COMMAND "${TOLLVANE_TEST_PYTHON}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_lv2_metadata.py"
+                "${tollvane_package_root}/usr/lib/lv2/Tollvane Dav MIDI.lv2" "${PROJECT_VERSION}")
     add_test(NAME package.tool_finds_assets
         COMMAND "${tollvane_package_test}" tool "${tollvane_package_root}" $<TARGET_FILE:tollvane-dav>
                 "${TOLLVANE_TEST_PYTHON}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/compare_editor_window.py")
@@ -39,7 +42,7 @@ if(TOLLVANE_PLUGIN_FORMATS)
                 "${tollvane_package_root}/usr/share/doc/tollvane-dav/copyright" "${PROJECT_SOURCE_DIR}"
                 "${tollvane_package_root}/usr/share/tollvane-dav/assets")
     add_test(NAME package.lintian COMMAND "${tollvane_package_test}" lintian "${TOLLVANE_DEB_FILE}")
-    set(tollvane_unpacked_tests package.lv2_found package.lv2_metadata package.tool_finds_assets
+    set(tollvane_unpacked_tests package.lv2_found package.lv2_metadata package.midi_lv2_metadata package.tool_finds_assets
         package.standalone_window package.copyright)
     set_tests_properties(package.unpack package.lintian ${tollvane_unpacked_tests} PROPERTIES LABELS package TIMEOUT 180)
     set_tests_properties(${tollvane_unpacked_tests} PROPERTIES FIXTURES_REQUIRED package_root)

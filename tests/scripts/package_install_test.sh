@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package installed for real: `dpkg -i` as root, Ardour's headless scan finds the VST3
-# and the LV2 in the system folders (no plug-in path of ours given), then `dpkg -r` removes it and
+# and the LV2 of both editions in the system folders (no plug-in path of ours given), the MIDI
+# edition's with a MIDI output, then `dpkg -r` removes it and
 # the system folders hold what they held before. Skipped (77) when not root, or when the package
 # or anything at its paths is already on the machine: this test never touches what it did not put.
 #
@@ -18,7 +19,8 @@ case "$(status)" in
     "" | not-installed) ;;
     *) echo "SKIP: tollvane-dav is already on this machine ($(status)); not touching it"; exit 77 ;;
 esac
-paths=("/usr/lib/lv2/Tollvane Dav.lv2" "/usr/lib/vst3/Tollvane Dav.vst3" /usr/bin/tollvane-dav
+paths=("/usr/lib/lv2/Tollvane Dav.lv2" "/usr/lib/vst3/Tollvane Dav.vst3"
+       "/usr/lib/lv2/Tollvane Dav MIDI.lv2" "/usr/lib/vst3/Tollvane Dav MIDI.vst3" /usr/bin/tollvane-dav
        /usr/bin/tollvane-dav-standalone /usr/share/tollvane-dav)
 for path in "${paths[@]}"; do
     [ ! -e "$path" ] || { echo "SKIP: $path exists already; not touching it"; exit 77; }
@@ -51,18 +53,29 @@ export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME
 export TOLLVANE_SESSION_DIR="$work/session"
 unset LV2_PATH
 # Ardour scans each VST3 bundle it finds with its scanner, which writes the cache it reads.
-LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "/usr/lib/vst3/Tollvane Dav.vst3" \
-    >"$work/scan.log" 2>&1 || { cat "$work/scan.log" >&2; fail "Ardour's VST3 scanner failed"; }
+for bundle in "/usr/lib/vst3/Tollvane Dav.vst3" "/usr/lib/vst3/Tollvane Dav MIDI.vst3"; do
+    LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$bundle" \
+        >"$work/scan.log" 2>&1 || { cat "$work/scan.log" >&2; fail "Ardour's VST3 scanner failed on $bundle"; }
+done
 timeout 120 ardour7-lua "$here/../daw/list_plugins.lua" >"$work/list.log" 2>&1 \
     || { cat "$work/list.log" >&2; fail "ardour7-lua failed"; }
 # Ardour gives no path for LV2 plug-ins (lilv's default folders are searched: HOME is empty).
-grep -q "^plugin LV2 Tollvane Dav" "$work/list.log" || { cat "$work/list.log" >&2; fail "Ardour does not list the LV2"; }
-grep -q "^plugin VST3 Tollvane Dav.*/usr/lib/vst3/Tollvane Dav.vst3/" "$work/list.log" \
-    || { cat "$work/list.log" >&2; fail "Ardour does not list the VST3 in /usr/lib/vst3"; }
+tab=$'\t'
+for name in "Tollvane Dav" "Tollvane Dav MIDI"; do
+    grep -q "^plugin LV2 $name$tab" "$work/list.log" || { cat "$work/list.log" >&2; fail "Ardour does not list the LV2 $name"; }
+    grep -q "^plugin VST3 $name$tab.*/usr/lib/vst3/$name.vst3/" "$work/list.log" \
+        || { cat "$work/list.log" >&2; fail "Ardour does not list the VST3 $name in /usr/lib/vst3"; }
+    grep -qx "inserted LV2 $name" "$work/list.log" && grep -qx "inserted VST3 $name" "$work/list.log" \
+        || { cat "$work/list.log" >&2; fail "Ardour could not insert both formats of $name"; }
+done
 grep "^plugin" "$work/list.log"
-grep -q "^inserted LV2" "$work/list.log" && grep -q "^inserted VST3" "$work/list.log" \
-    || { cat "$work/list.log" >&2; fail "Ardour could not insert both formats"; }
-echo "ok: Ardour finds and inserts the installed LV2 and VST3"
+echo "ok: Ardour finds and inserts the installed LV2 and VST3 of both editions"
+# The instrument has no MIDI output, the MIDI edition one.
+for entry in "LV2 Tollvane Dav${tab}0" "VST3 Tollvane Dav${tab}0" "LV2 Tollvane Dav MIDI${tab}1" "VST3 Tollvane Dav MIDI${tab}1"; do
+    grep -qx "midiout $entry" "$work/list.log" \
+        || fail "Ardour's MIDI outputs: $(grep '^midiout' "$work/list.log" | tr '\t' ' '), expected '${entry//$tab/ }'"
+done
+echo "ok: Ardour sees the MIDI edition's MIDI output, and none on the instrument"
 # Ardour builds the LV2's controls from the parameters' types: choices step through whole values,
 # the audio switch is a switch, the knobs are continuous.
 for entry in "key integer=true" "section integer=true" "style integer=true" "playMode integer=true" \

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The Debian package's contents, unpacked with `dpkg -x` into a scratch root (nothing installed):
 #   unpack DEB ROOT            unpack, and check every part is where hosts and users look for it
-#   lv2 ROOT                   lv2ls and lv2info find the plug-in with LV2_PATH into the root
+#   lv2 ROOT                   lv2ls and lv2info find both editions with LV2_PATH into the root
 #   tool ROOT BUILT_TOOL PYTHON COMPARE
 #                              the unpacked tool finds its assets: its screenshot is the build's
 #                              (assets beside it), and differs from one painted without assets
 #   lintian DEB                lintian reports no errors (warnings are printed)
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
-uri="http://brasket.invalid/plugins/tollvane-dav"
+# Each edition: URI, name and binary
+plugins=("http://brasket.invalid/plugins/tollvane-dav|Tollvane Dav|TollvaneDav.so"
+         "http://brasket.invalid/plugins/tollvane-dav-midi|Tollvane Dav MIDI|TollvaneDavMidi.so")
 
 unpack() {
     local deb=$1 root=$2
@@ -25,12 +27,23 @@ unpack() {
         usr/share/doc/tollvane-dav/copyright usr/share/doc/tollvane-dav/changelog.gz \
         "usr/share/tollvane-dav/assets/TollvaneLogo-SemiBold.otf" \
         "usr/lib/lv2/Tollvane Dav.lv2/assets/TollvaneLogo-SemiBold.otf" \
-        "usr/lib/vst3/Tollvane Dav.vst3/Contents/Resources/assets/TollvaneLogo-SemiBold.otf"; do
+        "usr/lib/vst3/Tollvane Dav.vst3/Contents/Resources/assets/TollvaneLogo-SemiBold.otf" \
+        "usr/lib/lv2/Tollvane Dav MIDI.lv2/TollvaneDavMidi.so" "usr/lib/lv2/Tollvane Dav MIDI.lv2/manifest.ttl" \
+        "usr/lib/vst3/Tollvane Dav MIDI.vst3/Contents/x86_64-linux/Tollvane Dav MIDI.so" \
+        "usr/lib/lv2/Tollvane Dav MIDI.lv2/assets/TollvaneLogo-SemiBold.otf" \
+        "usr/lib/vst3/Tollvane Dav MIDI.vst3/Contents/Resources/assets/TollvaneLogo-SemiBold.otf"; do
         [ -f "$root/$path" ] || fail "the package has no $path"
     done
     # One copy of the assets: the bundles link to it.
-    for path in "usr/lib/lv2/Tollvane Dav.lv2/assets" "usr/lib/vst3/Tollvane Dav.vst3/Contents/Resources/assets"; do
+    for path in "usr/lib/lv2/Tollvane Dav.lv2/assets" "usr/lib/vst3/Tollvane Dav.vst3/Contents/Resources/assets" \
+                "usr/lib/lv2/Tollvane Dav MIDI.lv2/assets" "usr/lib/vst3/Tollvane Dav MIDI.vst3/Contents/Resources/assets"; do
         [ -L "$root/$path" ] || fail "$path is not a link to the shared assets"
+    done
+    # The bundles' binaries are stripped like the rest (a symbol table is what strip removes).
+    for path in "usr/lib/lv2/Tollvane Dav.lv2/TollvaneDav.so" "usr/lib/vst3/Tollvane Dav.vst3/Contents/x86_64-linux/Tollvane Dav.so" \
+                "usr/lib/lv2/Tollvane Dav MIDI.lv2/TollvaneDavMidi.so" \
+                "usr/lib/vst3/Tollvane Dav MIDI.vst3/Contents/x86_64-linux/Tollvane Dav MIDI.so"; do
+        ! readelf -S "$root/$path" | grep -q '\.symtab' || fail "$path is not stripped"
     done
     [ ! -e "$root/usr/share/tollvane-dav/assets/licenses" ] || fail "the licence notes went into the asset folder"
     local icon_size
@@ -48,19 +61,21 @@ unpack() {
 }
 
 lv2() {
-    local root
+    local root plugin uri name binary info
     root=$(realpath "$1")
     export LV2_PATH="$root/usr/lib/lv2"
-    lv2ls | grep -qx "$uri" || fail "lv2ls does not list $uri in $LV2_PATH: $(lv2ls)"
-    local info
-    info=$(lv2info "$uri") || fail "lv2info failed"
-    grep -q "Name: *Tollvane Dav" <<<"$info" || fail "lv2info shows no name: $info"
-    grep -q "Binary: *file://$root/usr/lib/lv2/Tollvane%20Dav.lv2/TollvaneDav.so" <<<"$info" \
-        || fail "lv2info does not find the binary in the root: $(grep Binary <<<"$info")"
-    # The one program has a name; the maker's links do not point at the data file itself.
-    grep -A1 "Presets:" <<<"$info" | grep -q "Current settings" || fail "the preset has no name: $(grep -A1 Presets: <<<"$info")"
-    ! grep -q "Author \(Email\|Homepage\): *file://" <<<"$info" || fail "$(grep 'Author' <<<"$info")"
-    echo "ok: lv2ls and lv2info find the plug-in in the root, its preset named"
+    for plugin in "${plugins[@]}"; do
+        IFS='|' read -r uri name binary <<<"$plugin"
+        lv2ls | grep -qx "$uri" || fail "lv2ls does not list $uri in $LV2_PATH: $(lv2ls)"
+        info=$(lv2info "$uri") || fail "lv2info failed on $uri"
+        grep -qE "^\s*Name: *$name\s*$" <<<"$info" || fail "lv2info shows not the name $name: $info"
+        grep -q "Binary: *file://$root/usr/lib/lv2/${name// /%20}.lv2/$binary" <<<"$info" \
+            || fail "lv2info does not find the binary of $name in the root: $(grep Binary <<<"$info")"
+        # The one program has a name; the maker's links do not point at the data file itself.
+        grep -A1 "Presets:" <<<"$info" | grep -q "Current settings" || fail "$name's preset has no name: $(grep -A1 Presets: <<<"$info")"
+        ! grep -q "Author \(Email\|Homepage\): *file://" <<<"$info" || fail "$name: $(grep 'Author' <<<"$info")"
+        echo "ok: lv2ls and lv2info find $name in the root, its preset named"
+    done
 }
 
 tool() {
