@@ -11,7 +11,6 @@ compare LOOP.mid LOOP.json DUMP.txt BPM RATE PERIOD
     command-line tool wrote (read with mido), and prints what it found. Exits 1 on a difference.
 """
 import json
-import math
 import os
 import re
 import sys
@@ -133,7 +132,9 @@ def compare(midi_path, json_path, dump_path, bpm, rate, period):
     if left:
         problems.append(f"after the stop, note-ons without a note-off: {left}")
     third = [e for e in recorded if e[0] - start >= 2 * loop_frames and e[1] == NOTE_ON]
-    print(f"after two passes until the stop: {len(third)} note-ons; none left sounding: {not left}")
+    last = recorded[-1][0]
+    ended_at_stop = [e[2] for e in recorded if e[0] == last and e[1] == NOTE_OFF and (last - start) % loop_frames not in {f for f, *_ in one_pass}]
+    print(f"after two passes until the stop: {len(third)} note-ons, {len(ended_at_stop)} notes ended by the stop; none left sounding: {not left}")
 
     for problem in problems:
         print("FAIL:", problem)

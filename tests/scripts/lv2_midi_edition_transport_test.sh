@@ -35,8 +35,7 @@ settings='{"parameters": {"density": 80, "swing": 30, "humanize": 50, "fillLengt
     --mode arp --variation 55 --seed-offset 6 --transpose 5 --out "$work/loop.mid" --json >"$work/loop.json" \
     || fail "tollvane-dav generate failed"
 "$python" "$here/lv2_midi_edition_take.py" state "$work/state" "$uri" "$settings"
-steps=$("$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["lengthSteps"])' "$work/loop.json")
-loop_seconds=$(awk -v s="$steps" -v b="$bpm" 'BEGIN { print s * 15 / b }')
+notes=$("$python" -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["notes"]))' "$work/loop.json")
 
 # Synchronous mode: on a loaded machine the server waits for a late client instead of skipping it
 # for a period, which would make the song jump for the plug-in and the recorder alike.
@@ -70,9 +69,18 @@ take() {
     sleep 0.5
     overruns_before=$(grep -c "$overrun" "$work/jackd.log" || true)
     echo play >&4
-    sleep "$(awk -v l="$loop_seconds" 'BEGIN { print 2 * l + 0.6 }')"
+    # Until the third pass has begun: a loaded machine may run the server's clock behind the wall's.
+    for _ in $(seq 300); do
+        [ "$(grep -c 'note on' "$work/dump.txt" || true)" -gt $((2 * notes)) ] && break
+        sleep 0.1
+    done
     echo stop >&4
-    sleep 0.5
+    # Until the stop's note-offs are in (or it is plain that they will not come).
+    for _ in $(seq 50); do
+        sleep 0.1
+        [ "$(grep -c 'note on' "$work/dump.txt" || true)" -eq "$(grep -c 'note off' "$work/dump.txt" || true)" ] && break
+    done
+    sleep 0.2
     echo "locate 0" >&4
     sleep 0.3
     kill "$recorder_pid"
