@@ -38,8 +38,10 @@ settings='{"parameters": {"density": 80, "swing": 30, "humanize": 50, "fillLengt
 notes=$("$python" -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["notes"]))' "$work/loop.json")
 
 # Synchronous mode: on a loaded machine the server waits for a late client instead of skipping it
-# for a period, which would make the song jump for the plug-in and the recorder alike.
-start_jack_server --sync --timeout 2000
+# for a period, which would make the song jump for the plug-in and the recorder alike. Half a second
+# is long enough to wait for a late client, and short enough: jalv's closing in this mode waits out
+# about ten of these timeouts.
+start_jack_server --sync --timeout 500
 start_jalv -l "$work/state"
 wait_for_port tollvane:out
 
@@ -55,7 +57,7 @@ echo "locate 0" >&4
 
 # What the server writes when a client missed its period: skipped (asynchronous mode) or waited
 # for past the timeout (synchronous mode).
-overrun='JackEngine::XRun\|ProcessGraphSync.*error'
+overrun='JackEngine::XRun\|ProcessGraphSync.*error\|SuspendRefNum error'
 
 # One take: the song played from its start for two passes and a bit, then stopped. A take the
 # server reports an overrun in (a client that did not finish its period) does not count.
