@@ -7,7 +7,7 @@ tollvane::HostTransportReading QuillfenPluginAudioProcessor::readFollowedTranspo
 {
     if (! followHostTransport.load())
         return {};
-    return tollvane::readHostTransport (getPlayHead(), currentSampleRate);
+    return tollvane::readHostTransport (&carriedPlayHead, currentSampleRate);
 }
 
 void QuillfenPluginAudioProcessor::followHostBlock (juce::MidiBuffer& midi, int numSamples, const tollvane::HostTransportReading& host) noexcept

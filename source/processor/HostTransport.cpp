@@ -83,7 +83,7 @@ namespace
     }
 } // namespace
 
-HostTransportReading readHostTransport (juce::AudioPlayHead* playHead, double sampleRate) noexcept
+HostTransportReading readHostTransport (const juce::AudioPlayHead* playHead, double sampleRate) noexcept
 {
     HostTransportReading reading;
     if (playHead == nullptr || ! (sampleRate > 0.0))

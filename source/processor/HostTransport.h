@@ -26,7 +26,7 @@ struct HostTransportReading
     HostBlockPosition position;
 };
 
-HostTransportReading readHostTransport (juce::AudioPlayHead* playHead, double sampleRate) noexcept;
+HostTransportReading readHostTransport (const juce::AudioPlayHead* playHead, double sampleRate) noexcept;
 
 // A stretch of the song over which the loop's step grows with the song's position: the loop step
 // at `hostStart` is `loopStart`, and notes that would run past `loopLimit` are cut there. A rest

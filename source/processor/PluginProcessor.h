@@ -6,6 +6,7 @@
 #include "engine/KeyDetection.h"
 #include "engine/NoteSnapshot.h"
 #include "engine/PreviewNote.h"
+#include "processor/CarriedPlayHead.h"
 #include "processor/HostTransport.h"
 #include "processor/PatternParameterFollower.h"
 #include "processor/PlayedNoteWindow.h"
@@ -185,6 +186,8 @@ private:
 
     // Following the host's transport on the audio thread (HostFollowPlayback.cpp).
     tollvane::HostTransportReading readFollowedTransport() const noexcept;
+    // The host's play head, carried on between the blocks in which it reports (LV2).
+    tollvane::CarriedPlayHead carriedPlayHead;
     void followHostBlock (juce::MidiBuffer& midi, int numSamples, const tollvane::HostTransportReading& host) noexcept;
     tollvane::HostFollowState hostFollow;
     std::atomic<float>* playModeValue = nullptr; // raw "playMode", looked up once at construction

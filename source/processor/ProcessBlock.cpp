@@ -63,7 +63,8 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     const auto bypass = audioBypassValue != nullptr && audioBypassValue->load() >= 0.5f;
     updateSynthPlayMode();
 
-    hostBpm = tollvane::tempoFromPlayHead (getPlayHead());
+    carriedPlayHead.beginBlock (getPlayHead(), currentSampleRate, numSamples);
+    hostBpm = tollvane::tempoFromPlayHead (&carriedPlayHead);
     const auto samplesPerStep = tollvane::samplesPerStepFor (hostBpm, currentSampleRate);
 
     feedMidiLearn (midiMessages);

@@ -39,14 +39,14 @@ wait_for_port() {
     fail "port $1 did not appear"
 }
 
-# Starts the server and waits until clients can connect.
+# Starts the server and waits until clients can connect; arguments are further jackd options.
 start_jack_server() {
     # With no JACK server running at all, every registry entry is stale: start from a clean one.
     if ! pgrep -x 'jackd|jackdbus' >/dev/null; then
         rm -f /dev/shm/jack-shm-registry /dev/shm/jack_sem.* /dev/shm/jack-[0-9]* /dev/shm/jack_db-* 2>/dev/null || true
     fi
 
-    jackd --no-realtime -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
+    jackd --no-realtime "$@" -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
     jack_server_pid=$!
     for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && return 0; sleep 0.1; done
     cat "$work/jackd.log" >&2
@@ -54,12 +54,12 @@ start_jack_server() {
 }
 
 # Runs the plug-in in jalv as the JACK client "tollvane"; commands go to it through file
-# descriptor 3, and it runs until the test exits.
+# descriptor 3, and it runs until the test exits. Arguments are further jalv options.
 start_jalv() {
     mkfifo "$work/stdin"
     # Held open read-write first, so that neither side blocks opening the pipe.
     exec 3<>"$work/stdin"
-    stdbuf -o0 -e0 jalv -n tollvane "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
+    stdbuf -o0 -e0 jalv -n tollvane "$@" "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
     jalv_pid=$!
     jack_children+=("$jalv_pid")
     wait_for_port tollvane:in
