@@ -30,6 +30,8 @@ void QuillfenPluginAudioProcessor::releaseSentNotes (juce::MidiBuffer& midiMessa
 
 void QuillfenPluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    // A position the host reports while bypassed still counts: the song runs on without us.
+    carriedPlayHead.beginBlock (getPlayHead(), currentSampleRate, buffer.getNumSamples());
     juce::AudioProcessor::processBlockBypassed (buffer, midiMessages);
     if (! tollvane::sendsMidi (edition))
         return;

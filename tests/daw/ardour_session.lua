@@ -1,8 +1,9 @@
 -- Run by ardour7-lua (headless Ardour) from ardour_session_test.sh. TOLLVANE_SESSION_MODE "create"
 -- makes a session with a MIDI track holding the LV2 and the VST3 and sets a few parameters, and a
 -- second MIDI track holding the MIDI edition's LV2 and VST3 followed by Ardour's own synth (ACE
--- Reasonable Synth), with a few of the edition's parameters set, and a third holding only that synth,
--- its input taken from the edition's track's MIDI output; "reopen" loads it again. Both roll the
+-- Reasonable Synth), with a few of the edition's parameters set, a third holding only that synth,
+-- its input taken from the edition's track's MIDI output, and a fourth with the edition's LV2 alone
+-- before the synth; "reopen" loads it again. Both roll the
 -- transport for two seconds, print the values the plug-ins hold ("lv2 ID VALUE", "vst3 INDEX VALUE";
 -- the edition's VST3 as "midi-vst3 INDEX VALUE"), what Ardour made of the edition's outputs
 -- ("midiout FORMAT PLUGIN_INFO CONFIGURED", their MIDI channel counts) and the loudest each synth
@@ -90,6 +91,14 @@ if mode == "create" then
   lv2, vst3 = plugins(edition, "Tollvane Dav MIDI")
   set_values(lv2, midi_lv2uri, midi_lv2set, vst3, midi_vst3set)
 
+  -- The LV2 alone before the synth: LV2 hosts report the song's position only when it changes.
+  local lv2only = new_midi_track(s, "EditionLV2")
+  insert(s, lv2only, midi_lv2uri, ARDOUR.PluginType.LV2)
+  insert(s, lv2only, synth_uri, ARDOUR.PluginType.LV2)
+  -- The same values as the other track's, so that either saved state reads as set.
+  local controls = lv2_controls(plugins(lv2only, "Tollvane Dav MIDI"), midi_lv2uri)
+  for id, value in pairs(midi_lv2set) do controls[id]:set_value(value, PBD.GroupControlDisposition.NoGroup) end
+
   -- The edition's track has a MIDI output port, which Ardour leaves unconnected: routed to another
   -- track's input, it plays that track's instrument.
   local synth = new_midi_track(s, "Synth")
@@ -101,9 +110,9 @@ end
 local tracks = {}
 for r in s:get_routes():iter() do if not r:to_track():isnil() then tracks[r:name()] = r:to_track() end end
 local edition = tracks["Edition"]
-assert(edition and tracks["Synth"], "no tracks Edition and Synth")
+assert(edition and tracks["Synth"] and tracks["EditionLV2"], "no tracks Edition, EditionLV2 and Synth")
 -- The meters hold the loudest level since this reset.
-for _, name in ipairs({ "Edition", "Synth" }) do tracks[name]:peak_meter():reset_max() end
+for _, name in ipairs({ "Edition", "EditionLV2", "Synth" }) do tracks[name]:peak_meter():reset_max() end
 
 s:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
 ARDOUR.LuaAPI.usleep(2000000)
@@ -124,7 +133,7 @@ for format, proc in pairs({ LV2 = lv2, VST3 = vst3 }) do
   print("midiout", format, pi:plugin(0):get_info().n_outputs:n_midi(), pi:output_streams():n_midi())
 end
 -- Each track's meter: its MIDI channel first, then the synth's two audio channels.
-for _, name in ipairs({ "Edition", "Synth" }) do
+for _, name in ipairs({ "Edition", "EditionLV2", "Synth" }) do
   local meter = tracks[name]:peak_meter()
   print("meter", name, math.max(meter:meter_level(1, ARDOUR.MeterType.MeterMaxPeak), meter:meter_level(2, ARDOUR.MeterType.MeterMaxPeak)))
 end

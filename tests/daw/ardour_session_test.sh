@@ -134,7 +134,11 @@ check_edition() {
         || fail "$mode: Ardour kept the edited state of the edition's LV2, the plug-in wrote none"
     echo "ok: $mode: the edition's LV2 and VST3 have MIDI outputs and hold their values, follow-host $follow_lv2 (LV2) and 1 (VST3)"
     # Silence is -inf; the synth alone, with no notes, stays silent.
-    for track in Edition Synth; do
+    # The LV2 alone is heard when the session is made: between the runs one of the two LV2s (the
+    # newest state) is switched to not follow, and a stopped preview then plays nothing.
+    local tracks="Edition Synth"
+    [ "$mode" = create ] && tracks="Edition EditionLV2 Synth"
+    for track in $tracks; do
         awk -v t="$track" '$1 == "meter" && $2 == t { found = 1; ok = ($3 != "-inf" && $3 > -60) } END { exit !(found && ok) }' "$work/$mode.log" \
             || fail "$mode: the synth on track $track played nothing: $(grep '^meter' "$work/$mode.log")"
     done
