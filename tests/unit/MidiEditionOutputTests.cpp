@@ -136,11 +136,14 @@ TEST (MidiEditionOutput, FollowsSeeksStopsAndTempoChanges)
 
 TEST (MidiEditionOutput, EveryNoteSentIsEndedOnceWhateverHappensWhileItSounds)
 {
+    // What plays the notes when the change comes: the host's song, or PLAY looping or for one pass.
     enum Drivers
     {
         following = 1,
-        auditioning = 2,
-        both = 3
+        looping = 2,
+        onePass = 4,
+        auditions = looping | onePass,
+        all = following | auditions
     };
     struct Case
     {
@@ -158,27 +161,27 @@ TEST (MidiEditionOutput, EveryNoteSentIsEndedOnceWhateverHappensWhileItSounds)
           { s.head.startSegment (1.25, 120.0); return nextBlock (s); } },
         { "following is switched off", following, [&] (Song& s)
           { s.processor.followHostTransport.store (false); return nextBlock (s); } },
-        { "STOP", auditioning, [&] (Song& s)
+        { "STOP", auditions, [&] (Song& s)
           { s.processor.stopPreviewPattern(); return nextBlock (s); } },
-        { "the host's song takes over", auditioning, [&] (Song& s)
+        { "the host's song takes over", auditions, [&] (Song& s)
           { s.head.startSegment (8.0, 120.0); s.head.playing = true; return nextBlock (s); } },
-        { "a regenerated loop", both, [&] (Song& s)
+        { "a regenerated loop", all, [&] (Song& s)
           { s.processor.regeneratePreviewPattern(); return nextBlock (s); } },
-        { "legato", both, [&] (Song& s)
+        { "legato", all, [&] (Song& s)
           { s.processor.setLegatoEnabled (true); return nextBlock (s); } },
-        { "reverse", both, [&] (Song& s)
+        { "reverse", all, [&] (Song& s)
           { s.processor.setReverseMidiEnabled (true); return nextBlock (s); } },
-        { "a transposition", both, [&] (Song& s)
+        { "a transposition", all, [&] (Song& s)
           {
               s.processor.transposeSemitones.store (3);
               s.processor.transposeNotesOffRequested.store (true);
               return nextBlock (s);
           } },
-        { "the capture becomes the source", both, [&] (Song& s)
+        { "the capture becomes the source", all, [&] (Song& s)
           { s.processor.activeNoteSource.store (1); return nextBlock (s); } },
-        { "the track's audio switch", both, [&] (Song& s)
+        { "the track's audio switch", all, [&] (Song& s)
           { tollvane::test::setParameter (s.processor, "audioBypass", 1.0f); return nextBlock (s); } },
-        { "a state restored", both, [&] (Song& s)
+        { "a state restored", all, [&] (Song& s)
           {
               QuillfenPluginAudioProcessor other (kEdition);
               juce::MemoryBlock state;
@@ -186,13 +189,13 @@ TEST (MidiEditionOutput, EveryNoteSentIsEndedOnceWhateverHappensWhileItSounds)
               s.processor.setStateInformation (state.getData(), (int) state.getSize());
               return nextBlock (s);
           } },
-        { "releaseResources, then blocks again", both, [&] (Song& s)
+        { "releaseResources, then blocks again", all, [&] (Song& s)
           {
               s.processor.releaseResources();
               s.processor.prepareToPlay (kSampleRate, s.loop.buffer.getNumSamples());
               return nextBlock (s);
           } },
-        { "the host bypasses the plug-in", both, [&] (Song& s)
+        { "the host bypasses the plug-in", all, [&] (Song& s)
           {
               // The bypassed blocks send the ends of the notes and nothing else.
               const auto first = bypassedBlock (s, trackNotes());
@@ -204,11 +207,12 @@ TEST (MidiEditionOutput, EveryNoteSentIsEndedOnceWhateverHappensWhileItSounds)
     };
 
     for (const auto& c : cases)
-        for (const auto driver : { following, auditioning })
+        for (const auto driver : { following, looping, onePass })
         {
             if ((c.drivers & driver) == 0)
                 continue;
-            SCOPED_TRACE (std::string (c.name) + (driver == following ? ", following the host" : ", auditioning"));
+            SCOPED_TRACE (std::string (c.name) + (driver == following ? ", following the host" : driver == looping ? ", looping"
+                                                                                                                   : ", one pass"));
             Song s (512, kEdition);
             s.hostInput = trackNotes();
 
@@ -219,7 +223,7 @@ TEST (MidiEditionOutput, EveryNoteSentIsEndedOnceWhateverHappensWhileItSounds)
             else
             {
                 s.head.playing = false;
-                tollvane::test::startPlayback (s.processor, true);
+                tollvane::test::startPlayback (s.processor, driver == looping);
                 while (s.clock < intoStep31)
                     s.processBlock();
             }
@@ -233,7 +237,7 @@ TEST (MidiEditionOutput, EveryNoteSentIsEndedOnceWhateverHappensWhileItSounds)
                 EXPECT_NE (std::find (events.begin(), events.end(), TimedEvent { changedAt, kOff, pitch, 0 }), events.end())
                     << pitch << " ends at once";
 
-            // On for more than a pass, then everything stops.
+            // On for more than a pass (a single pass ends on its own), then everything stops.
             for (int block = 0; block < 400; ++block)
                 s.processBlock();
             s.head.playing = false;
