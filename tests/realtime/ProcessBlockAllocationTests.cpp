@@ -34,7 +34,7 @@ NoteList densePattern (int firstPitch)
 }
 
 // Twelve notes on every step, each voice moving by a semitone from one step to the next, so that
-// twelve notes end and twelve start on every step; the last step's run over the loop end.
+// twelve notes end and twelve start on every step; the last step's notes run over the loop end.
 NoteList twelveVoicePattern (int firstPitch)
 {
     NoteList notes;
