@@ -1,5 +1,7 @@
 // The preview following the host's song against the free-running preview, same pattern, same
-// blocks (48 kHz, 512 samples): following must cost no more than playing from PLAY.
+// blocks (48 kHz, 512 samples): following must cost no more than playing from PLAY. And the MIDI
+// edition following the song with twelve voices' notes against the instrument with the same notes:
+// sending the notes out must cost far less than rendering them.
 #include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +35,17 @@ tollvane::NoteList chordsOnEveryStep()
     for (int step = 0; step < 16; ++step)
         for (int voice = 0; voice < 3; ++voice)
             notes.push_back ({ step, 1, 48 + voice * 5 + step % 4, 0.7f });
+    return notes;
+}
+
+// Twelve notes on every step, each voice moving by a semitone every step: twelve notes end and
+// twelve start on every step.
+tollvane::NoteList twelveNotesOnEveryStep()
+{
+    tollvane::NoteList notes;
+    for (int step = 0; step < 16; ++step)
+        for (int voice = 0; voice < 12; ++voice)
+            notes.push_back ({ step, 1, 40 + voice * 3 + step % 2, 0.7f });
     return notes;
 }
 
@@ -73,3 +86,39 @@ void previewBlock (benchmark::State& state)
 } // namespace
 
 BENCHMARK (previewBlock)->ArgName ("followsHost")->Arg (0)->Arg (1);
+
+namespace
+{
+void followingTwelveVoices (benchmark::State& state)
+{
+    const auto edition = state.range (0) != 0 ? tollvane::PluginEdition::midiOutput : tollvane::PluginEdition::instrument;
+
+    QuillfenPluginAudioProcessor processor (edition);
+    RollingSong song;
+    processor.setPlayHead (&song);
+    processor.setRateAndBufferSizeDetails (kSampleRate, kBlockSize);
+    processor.prepareToPlay (kSampleRate, kBlockSize);
+    processor.previewLengthSteps.store (16);
+    processor.previewSourceSnapshot.publish (std::make_shared<const tollvane::NoteList> (twelveNotesOnEveryStep()));
+    processor.rebuildPreviewProcessedSnapshot();
+    processor.followHostTransport.store (true);
+
+    juce::AudioBuffer<float> buffer (2, kBlockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+
+    for (auto _ : state)
+    {
+        midi.clear();
+        processor.processBlock (buffer, midi);
+        song.ppq += kBlockSize * 2.0 / kSampleRate;
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::DoNotOptimize (midi.data.getRawDataPointer());
+    }
+
+    const auto audioSeconds = (double) state.iterations() * kBlockSize / kSampleRate;
+    state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK (followingTwelveVoices)->ArgName ("midiEdition")->Arg (0)->Arg (1);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -28,6 +30,17 @@ NoteList densePattern (int firstPitch)
     for (int step = 0; step < 16; ++step)
         for (int voice = 0; voice < 4; ++voice)
             notes.push_back ({ step, step == 15 ? 3 : 1, firstPitch + voice * 4 + step % 3, 0.3f + 0.05f * (float) voice });
+    return notes;
+}
+
+// Twelve notes on every step, each voice moving by a semitone from one step to the next, so that
+// twelve notes end and twelve start on every step; the last step's notes run over the loop end.
+NoteList twelveVoicePattern (int firstPitch)
+{
+    NoteList notes;
+    for (int step = 0; step < 16; ++step)
+        for (int voice = 0; voice < 12; ++voice)
+            notes.push_back ({ step, step == 15 ? 2 : 1, firstPitch + voice * 3 + step % 2, 0.4f + 0.04f * (float) voice });
     return notes;
 }
 
@@ -66,6 +79,17 @@ public:
 struct Totals
 {
     long allocations = 0, frees = 0, blocks = 0, followedBlocks = 0;
+    int mostNotesSent = 0; // the most notes the MIDI edition had sounding downstream at once
+
+    Totals& operator+= (const Totals& other)
+    {
+        allocations += other.allocations;
+        frees += other.frees;
+        blocks += other.blocks;
+        followedBlocks += other.followedBlocks;
+        mostNotesSent = std::max (mostNotesSent, other.mostNotesSent);
+        return *this;
+    }
 };
 
 // Host side of the scenario: message-thread changes happen between blocks, uncounted; only the
@@ -192,7 +216,89 @@ public:
         return totals;
     }
 
+    // The MIDI edition's own work: twelve voices' notes sent out, free-running and following the
+    // host, and the ends of all of them sent at a bypass, a new loop, a jump, a stop and a restart.
+    Totals runMidiOutput()
+    {
+        totals = {};
+        auto& p = processor;
+        const std::vector<juce::MidiMessage> trackNotes { at (juce::MidiMessage::noteOn (1, 61, (juce::uint8) 90), 7), at (juce::MidiMessage::noteOff (2, 62), 9) };
+
+        tollvane::test::publishPattern (p, twelveVoicePattern (40), 16);
+        tollvane::test::startPlayback (p, true);
+        blocks (100, trackNotes);
+        tollvane::test::publishPattern (p, twelveVoicePattern (44), 16);
+        blocks (10);
+        bypassedBlocks (3, trackNotes);
+        blocks (20);
+        p.regeneratePreviewPattern();
+        blocks (10);
+        tollvane::test::publishPattern (p, twelveVoicePattern (40), 16);
+        blocks (10);
+        p.releaseResources();
+        p.prepareToPlay (48000.0, host.buffer.getNumSamples());
+        blocks (10);
+        p.stopPreviewPattern();
+        blocks (3);
+
+        p.followHostTransport.store (true);
+        song.rewind();
+        song.playing = true;
+        blocks (100, trackNotes);
+        song.ppq = 3.25;
+        blocks (20);
+        bypassedBlocks (3);
+        blocks (20);
+        p.regeneratePreviewPattern();
+        blocks (10);
+        tollvane::test::publishPattern (p, twelveVoicePattern (44), 16);
+        blocks (20);
+        tollvane::test::setParameter (p, "audioBypass", 1.0f);
+        blocks (10);
+        tollvane::test::setParameter (p, "audioBypass", 0.0f);
+        blocks (10);
+        song.playing = false;
+        blocks (3);
+        p.followHostTransport.store (false);
+        song.rewind();
+        return totals;
+    }
+
 private:
+    // Blocks the host bypasses, counted like the others.
+    void bypassedBlocks (int numBlocks, const std::vector<juce::MidiMessage>& input = {})
+    {
+        for (int i = 0; i < numBlocks; ++i)
+        {
+            host.midi.clear();
+            for (const auto& message : input)
+                host.midi.addEvent (message, (int) message.getTimeStamp());
+
+            ScopedAllocationCount count;
+            processor.processBlockBypassed (host.buffer, host.midi);
+            song.advance (host.buffer.getNumSamples(), 48000.0);
+            totals.allocations += count.allocations();
+            totals.frees += count.frees();
+            ++totals.blocks;
+            hearSentNotes();
+        }
+    }
+
+    // What an instrument downstream of the MIDI edition has sounding after a block.
+    void hearSentNotes()
+    {
+        for (const auto metadata : host.midi)
+        {
+            const auto* data = metadata.data;
+            if (metadata.numBytes == 3 && (data[0] & 0xf0) == 0x90 && data[2] != 0)
+                sentSounding[data[1]] = true;
+            else if (metadata.numBytes == 3 && ((data[0] & 0xf0) == 0x80 || (data[0] & 0xf0) == 0x90))
+                sentSounding[data[1]] = false;
+        }
+        const auto sounding = (int) std::count (sentSounding.begin(), sentSounding.end(), true);
+        totals.mostNotesSent = std::max (totals.mostNotesSent, sounding);
+    }
+
     // `onAudioThread` runs inside the counted part, before each block: what a host does there.
     void blocks (int numBlocks, const std::vector<juce::MidiMessage>& input = {}, const std::function<void()>& onAudioThread = {})
     {
@@ -213,6 +319,8 @@ private:
             totals.frees += count.frees();
             ++totals.blocks;
             totals.followedBlocks += processor.followingHost.load() ? 1 : 0;
+            if (tollvane::sendsMidi (processor.edition))
+                hearSentNotes();
         }
     }
 
@@ -220,6 +328,7 @@ private:
     tollvane::test::HostLoop host;
     SongPlayHead song;
     Totals totals;
+    std::array<bool, 128> sentSounding {};
 };
 } // namespace
 
@@ -267,6 +376,22 @@ TEST (RealtimeAllocation, ProcessBlockNeitherAllocatesNorFreesAfterWarmUp)
     const auto totals = scenario.run();
     EXPECT_GT (totals.blocks, 400);
     EXPECT_GE (totals.followedBlocks, 180) << "the host's song drove the preview";
+    EXPECT_EQ (totals.allocations, 0);
+    EXPECT_EQ (totals.frees, 0);
+}
+
+TEST (RealtimeAllocation, TheMidiEditionsBlocksNeitherAllocateNorFreeAfterWarmUp)
+{
+    QuillfenPluginAudioProcessor processor (tollvane::PluginEdition::midiOutput);
+    Scenario scenario (processor);
+    scenario.run(); // warm-up: first use of everything
+    scenario.runMidiOutput();
+
+    auto totals = scenario.run();
+    totals += scenario.runMidiOutput();
+    EXPECT_GT (totals.blocks, 800);
+    EXPECT_GE (totals.followedBlocks, 350) << "the host's song drove the preview";
+    EXPECT_GE (totals.mostNotesSent, 12) << "twelve notes sounded downstream at once";
     EXPECT_EQ (totals.allocations, 0);
     EXPECT_EQ (totals.frees, 0);
 }
