@@ -3,17 +3,21 @@
 // listened to, but not sent on.
 #include "processor/PluginProcessor.h"
 
-void QuillfenPluginAudioProcessor::writeMidiOutput (juce::MidiBuffer& midiMessages) noexcept
+void QuillfenPluginAudioProcessor::watchPlayedLists() noexcept
 {
     // A new loop, a varied or restored capture, or the other source: the preview's bookkeeping
-    // starts over with the new list, so what the old one started ends here.
+    // starts over with the new list, so what the old one started ends. Read before the preview
+    // reads its list, so a list replaced during the block is caught by the next one, not a pass later.
     const auto listsVersion = playedListsVersion.load();
     const auto source = activeNoteSource.load();
     if (listsVersion != lastPlayedListsVersion || source != lastPlayedSource)
         sentNotesNeedRelease = true;
     lastPlayedListsVersion = listsVersion;
     lastPlayedSource = source;
+}
 
+void QuillfenPluginAudioProcessor::writeMidiOutput (juce::MidiBuffer& midiMessages) noexcept
+{
     midiMessages.clear();
     releaseSentNotes (midiMessages);
     sentNotes.forward (previewMidi, midiMessages);

@@ -201,6 +201,7 @@ private:
     juce::MidiBuffer previewMidi;
 
     // The MIDI edition's output (MidiOutput.cpp): the preview's notes, every one of them ended.
+    void watchPlayedLists() noexcept;
     void writeMidiOutput (juce::MidiBuffer& midiMessages) noexcept;
     void releaseSentNotes (juce::MidiBuffer& midiMessages) noexcept;
     tollvane::SentMidiNotes sentNotes;

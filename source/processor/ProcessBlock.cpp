@@ -85,6 +85,8 @@ void QuillfenPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (hostDrives && PreviewRunFlag::plays (run))
         previewPlaying.endPassStartedAt (run);
     previewMidi.clear();
+    if (tollvane::sendsMidi (edition))
+        watchPlayedLists();
     if (! hostDrives && PreviewRunFlag::plays (run))
         playPreviewBlock (previewMidi, numSamples, samplesPerStep, run);
     midiMessages.addEvents (previewMidi, 0, numSamples, 0);
