@@ -49,60 +49,20 @@ tollvane::NoteList twelveNotesOnEveryStep()
     return notes;
 }
 
-void previewBlock (benchmark::State& state)
+// A processor at 48 kHz playing a one-bar loop of `notes` as the song rolls.
+void prepare (QuillfenPluginAudioProcessor& processor, RollingSong& song, const tollvane::NoteList& notes)
 {
-    const auto followsHost = state.range (0) != 0;
-
-    QuillfenPluginAudioProcessor processor;
-    RollingSong song;
     processor.setPlayHead (&song);
     processor.setRateAndBufferSizeDetails (kSampleRate, kBlockSize);
     processor.prepareToPlay (kSampleRate, kBlockSize);
     processor.previewLengthSteps.store (16);
-    processor.previewSourceSnapshot.publish (std::make_shared<const tollvane::NoteList> (chordsOnEveryStep()));
+    processor.previewSourceSnapshot.publish (std::make_shared<const tollvane::NoteList> (notes));
     processor.rebuildPreviewProcessedSnapshot();
-    processor.followHostTransport.store (followsHost);
-    if (! followsHost)
-    {
-        processor.previewLooping.store (true);
-        processor.playPreviewPattern();
-    }
-
-    juce::AudioBuffer<float> buffer (2, kBlockSize);
-    juce::MidiBuffer midi;
-    midi.ensureSize (4096);
-
-    for (auto _ : state)
-    {
-        midi.clear();
-        processor.processBlock (buffer, midi);
-        song.ppq += kBlockSize * 2.0 / kSampleRate;
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-
-    const auto audioSeconds = (double) state.iterations() * kBlockSize / kSampleRate;
-    state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
 }
-} // namespace
 
-BENCHMARK (previewBlock)->ArgName ("followsHost")->Arg (0)->Arg (1);
-
-namespace
+// The timed blocks, the song moving on by each; reports how many times faster than real time.
+void runBlocks (benchmark::State& state, QuillfenPluginAudioProcessor& processor, RollingSong& song)
 {
-void followingTwelveVoices (benchmark::State& state)
-{
-    const auto edition = state.range (0) != 0 ? tollvane::PluginEdition::midiOutput : tollvane::PluginEdition::instrument;
-
-    QuillfenPluginAudioProcessor processor (edition);
-    RollingSong song;
-    processor.setPlayHead (&song);
-    processor.setRateAndBufferSizeDetails (kSampleRate, kBlockSize);
-    processor.prepareToPlay (kSampleRate, kBlockSize);
-    processor.previewLengthSteps.store (16);
-    processor.previewSourceSnapshot.publish (std::make_shared<const tollvane::NoteList> (twelveNotesOnEveryStep()));
-    processor.rebuildPreviewProcessedSnapshot();
-    processor.followHostTransport.store (true);
-
     juce::AudioBuffer<float> buffer (2, kBlockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
@@ -118,6 +78,38 @@ void followingTwelveVoices (benchmark::State& state)
 
     const auto audioSeconds = (double) state.iterations() * kBlockSize / kSampleRate;
     state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+}
+
+void previewBlock (benchmark::State& state)
+{
+    const auto followsHost = state.range (0) != 0;
+
+    QuillfenPluginAudioProcessor processor;
+    RollingSong song;
+    prepare (processor, song, chordsOnEveryStep());
+    processor.followHostTransport.store (followsHost);
+    if (! followsHost)
+    {
+        processor.previewLooping.store (true);
+        processor.playPreviewPattern();
+    }
+    runBlocks (state, processor, song);
+}
+} // namespace
+
+BENCHMARK (previewBlock)->ArgName ("followsHost")->Arg (0)->Arg (1);
+
+namespace
+{
+void followingTwelveVoices (benchmark::State& state)
+{
+    const auto edition = state.range (0) != 0 ? tollvane::PluginEdition::midiOutput : tollvane::PluginEdition::instrument;
+
+    QuillfenPluginAudioProcessor processor (edition);
+    RollingSong song;
+    prepare (processor, song, twelveNotesOnEveryStep());
+    processor.followHostTransport.store (true);
+    runBlocks (state, processor, song);
 }
 } // namespace
 
