@@ -14,10 +14,32 @@ namespace
     // refused before the parser can run out of stack on it.
     constexpr int kMaxStateNesting = 8;
 
+    // The framework's number reader adds up an exponent's digits in an int, which overflows on a
+    // long run of them; four significant digits already reach far past any finite double.
+    bool hasReadableExponents (const juce::String& text)
+    {
+        constexpr int kMaxExponentDigits = 4;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            if (c != 'e' && c != 'E')
+                continue;
+            if (*p == '+' || *p == '-')
+                ++p;
+            while (*p == '0')
+                ++p;
+            int digits = 0;
+            for (; p.isDigit(); ++p)
+                if (++digits > kMaxExponentDigits)
+                    return false;
+        }
+        return true;
+    }
+
     bool isFiniteNumberText (const juce::String& text)
     {
         const auto trimmed = text.trim();
-        if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
+        if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE") || ! hasReadableExponents (trimmed))
             return false;
         return std::isfinite (trimmed.getDoubleValue());
     }

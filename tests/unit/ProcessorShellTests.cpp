@@ -194,6 +194,8 @@ TEST (ProcessorState, IgnoresDamagedBlobs)
         { "empty value", blobForXml (R"(<PARAMETERS><PARAM id="swing" value=""/></PARAMETERS>)") },
         { "nan value", blobForXml (R"(<PARAMETERS><PARAM id="key" value="nan"/></PARAMETERS>)") },
         { "infinite value", blobForXml (R"(<PARAMETERS><PARAM id="velocity" value="1e999"/></PARAMETERS>)") },
+        // The framework's reader overflows on this exponent (here to 0, so the value read 1).
+        { "exponent too long to read", blobForXml (R"(<PARAMETERS><PARAM id="key" value="1e4294967296"/></PARAMETERS>)") },
         // Markup our writer never produces; the first used to hang the XML parser.
         { "processing instruction", blobForXml ("<PARAMETERS>\r\n  <?x ?>\r\n<PARAM id=\"key\" value=\"1\"/></PARAMETERS>") },
         { "comment", blobForXml ("<PARAMETERS><!-- x --><PARAM id=\"key\" value=\"1\"/></PARAMETERS>") },
