@@ -37,9 +37,4 @@ tollvane_keep_identity_with_wrappers(TollvaneDavMidi)
 # As for the instrument: a binary name without a space, and the LV2 data completed after JUCE's
 # helper has written it.
 set_target_properties(TollvaneDavMidi_LV2 PROPERTIES OUTPUT_NAME TollvaneDavMidi PREFIX "")
-add_custom_command(TARGET TollvaneDavMidi_LV2 POST_BUILD
-    COMMAND "${TOLLVANE_BUILD_PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/lv2_scale_points.py"
-            "$<TARGET_FILE_DIR:TollvaneDavMidi_LV2>/dsp.ttl"
-    COMMAND "${TOLLVANE_BUILD_PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/lv2_metadata.py"
-            "$<TARGET_FILE_DIR:TollvaneDavMidi_LV2>" "${PROJECT_VERSION}"
-    VERBATIM)
+tollvane_complete_lv2_bundle(TollvaneDavMidi_LV2)

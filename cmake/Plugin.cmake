@@ -33,12 +33,15 @@ set_target_properties(TollvaneDav_LV2 PROPERTIES OUTPUT_NAME TollvaneDav PREFIX 
 # their own units: put them on the ranges, after JUCE's helper has written the bundle's data. Then
 # give the manifest the plug-in's version and drop the empty links to the maker.
 find_program(TOLLVANE_BUILD_PYTHON python3 REQUIRED)
-add_custom_command(TARGET TollvaneDav_LV2 POST_BUILD
-    COMMAND "${TOLLVANE_BUILD_PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/lv2_scale_points.py"
-            "$<TARGET_FILE_DIR:TollvaneDav_LV2>/dsp.ttl"
-    COMMAND "${TOLLVANE_BUILD_PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/lv2_metadata.py"
-            "$<TARGET_FILE_DIR:TollvaneDav_LV2>" "${PROJECT_VERSION}"
-    VERBATIM)
+function(tollvane_complete_lv2_bundle lv2_target)
+    add_custom_command(TARGET ${lv2_target} POST_BUILD
+        COMMAND "${TOLLVANE_BUILD_PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/lv2_scale_points.py"
+                "$<TARGET_FILE_DIR:${lv2_target}>/dsp.ttl"
+        COMMAND "${TOLLVANE_BUILD_PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/lv2_metadata.py"
+                "$<TARGET_FILE_DIR:${lv2_target}>" "${PROJECT_VERSION}"
+        VERBATIM)
+endfunction()
+tollvane_complete_lv2_bundle(TollvaneDav_LV2)
 
 file(GLOB_RECURSE tollvane_sources CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/source/processor/*.cpp"

@@ -160,17 +160,6 @@ LoopRun loopRunAt (const HostBlockPosition& grid, double sixteenth, int loopStep
     return run;
 }
 
-void endActiveNotes (ActiveNotes& active, int offset, juce::MidiBuffer& midi) noexcept
-{
-    for (int pitch = 0; pitch < 128; ++pitch)
-    {
-        if (! active[(size_t) pitch])
-            continue;
-        addNoteOff (midi, pitch, offset);
-        active[(size_t) pitch] = false;
-    }
-}
-
 float scheduleHostBlock (const NoteList& notes, int loopSteps, const HostBlockPosition& position, int numSamples, juce::int64 earlyCutSamples, int transpose, HostFollowState& state, ActiveNotes& active, juce::MidiBuffer& midi) noexcept
 {
     const BlockClock clock { position.sixteenth, position.sixteenthsPerSample };

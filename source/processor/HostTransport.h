@@ -59,9 +59,6 @@ struct HostFollowState
 // up to date. Returns the loop's progress at the block end. Allocates nothing unless `midi` grows.
 float scheduleHostBlock (const NoteList& notes, int loopSteps, const HostBlockPosition& position, int numSamples, juce::int64 earlyCutSamples, int transpose, HostFollowState& state, ActiveNotes& active, juce::MidiBuffer& midi) noexcept;
 
-// Ends every pitch in `active` at `offset` with a note-off on channel 1.
-void endActiveNotes (ActiveNotes& active, int offset, juce::MidiBuffer& midi) noexcept;
-
 // The setting in the saved state: an attribute of the root element, which readers without it skip;
 // absent, it means the edition's default (off for the instrument, on for the MIDI edition).
 void writeFollowHostAttribute (juce::XmlElement& root, bool follows, bool followsByDefault);

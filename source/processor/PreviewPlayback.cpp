@@ -19,6 +19,17 @@ void addNoteOff (juce::MidiBuffer& midi, int pitch, int offset) noexcept
     midi.addEvent (bytes, 3, offset);
 }
 
+void endActiveNotes (ActiveNotes& active, int offset, juce::MidiBuffer& midi) noexcept
+{
+    for (int pitch = 0; pitch < 128; ++pitch)
+    {
+        if (! active[(size_t) pitch])
+            continue;
+        addNoteOff (midi, pitch, offset);
+        active[(size_t) pitch] = false;
+    }
+}
+
 namespace
 {
     // Folding back only after many passes keeps the clock exact without a modulo every block.
@@ -63,14 +74,7 @@ void schedulePlaybackEvents (const NoteList& notes, const PlaybackWindow& window
 
     if (wrapsInBlock)
     {
-        const auto offset = offsetInBlock (boundary, window.blockStart, window.numSamples);
-        for (int pitch = 0; pitch < 128; ++pitch)
-        {
-            if (! active[(size_t) pitch])
-                continue;
-            addNoteOff (midi, pitch, offset);
-            active[(size_t) pitch] = false;
-        }
+        endActiveNotes (active, offsetInBlock (boundary, window.blockStart, window.numSamples), midi);
     }
 
     if (window.looping)

@@ -28,6 +28,9 @@ int playedPitch (const PreviewNote& note, int transpose) noexcept;
 void addNoteOn (juce::MidiBuffer& midi, int pitch, float velocity, int offset) noexcept;
 void addNoteOff (juce::MidiBuffer& midi, int pitch, int offset) noexcept;
 
+// Ends every pitch in `active` at `offset` with a note-off on channel 1.
+void endActiveNotes (ActiveNotes& active, int offset, juce::MidiBuffer& midi) noexcept;
+
 // Adds the note-ons and note-offs that `notes` produce inside the window to `midi` (channel 1),
 // and keeps `active` up to date. Allocates nothing unless `midi` has to grow.
 void schedulePlaybackEvents (const NoteList& notes, const PlaybackWindow& window, ActiveNotes& active, juce::MidiBuffer& midi) noexcept;

@@ -1,7 +1,5 @@
 #include "processor/SentMidiNotes.h"
 
-#include "processor/PreviewPlayback.h"
-
 #include <algorithm>
 
 namespace tollvane
@@ -34,16 +32,7 @@ void SentMidiNotes::forward (const juce::MidiBuffer& played, juce::MidiBuffer& o
     }
 }
 
-void SentMidiNotes::releaseAll (juce::MidiBuffer& out, int offset) noexcept
-{
-    for (size_t pitch = 0; pitch < sounding.size(); ++pitch)
-    {
-        if (! sounding[pitch])
-            continue;
-        addNoteOff (out, (int) pitch, offset);
-        sounding[pitch] = false;
-    }
-}
+void SentMidiNotes::releaseAll (juce::MidiBuffer& out, int offset) noexcept { endActiveNotes (sounding, offset, out); }
 
 bool SentMidiNotes::anySounding() const noexcept
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "processor/PreviewPlayback.h"
 
-#include <array>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 namespace tollvane
 {
@@ -24,6 +24,6 @@ public:
     bool anySounding() const noexcept;
 
 private:
-    std::array<bool, 128> sounding {};
+    ActiveNotes sounding {};
 };
 } // namespace tollvane
